@@ -1,0 +1,33 @@
+// The command line of the `hatchway` program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct ProgramOptions {
+    bool headless = false;
+    int frames = -1;              // stop after this many frames; -1 runs until quit
+    std::string dataDir;          // overrides the persistent data directory
+    std::string logFile;
+    std::uint64_t seed = 0;
+    bool seedSet = false;
+    std::string inputFile;        // scripted input
+    std::string scene = "Main";   // start scene
+    bool autoplay = false;
+    std::string screenshot;       // PNG of the last frame
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<ProgramOptions> options;  // none when the command line is wrong
+    std::string error;                      // what was wrong
+};
+
+ParseResult parseProgramOptions(const std::vector<std::string>& args);
+std::string programUsage();
+
+}  // namespace host

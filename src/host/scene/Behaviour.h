@@ -1,0 +1,65 @@
+// Behaviours: components with an enabled flag and lifecycle hooks. The World calls the hooks in
+// the order documented in World.h; a hook that throws is logged at error level and the frame goes on.
+#pragma once
+
+#include "host/scene/Component.h"
+
+namespace host {
+
+class Collider;
+struct Collision;
+struct ControllerColliderHit;
+class Routine;
+struct RoutineHandle;
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return _enabled; }
+    void setEnabled(bool enabled);
+    // Enabled, and its scene object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Frame routines owned by this behaviour; they end when it is disabled, deactivated or destroyed.
+    RoutineHandle startCoroutine(Routine routine);
+    void stopCoroutine(const RoutineHandle& handle);
+    void stopAllCoroutines();
+
+protected:
+    Behaviour() = default;
+
+    // Creation hook: once, when the component first exists on an active scene object.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    // First-frame hook: once, before the first update of this behaviour.
+    virtual void start() {}
+    virtual void update() {}
+    // After all per-frame updates, frame routines and tweens of the frame.
+    virtual void lateUpdate() {}
+    // Once per fixed step (0.02 s of game time by default), before the physics step.
+    virtual void fixedUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    virtual void onApplicationQuit() {}
+    // Contacts, delivered after each physics step to the behaviours of both scene objects.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    virtual void onCollisionStay(const Collision& /*collision*/) {}
+    virtual void onCollisionExit(const Collision& /*collision*/) {}
+    // For every collider a character controller on this object touches while it moves.
+    virtual void onControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class BehaviourHooks;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enableHooked = false;  // onEnable ran and onDisable is owed
+    int _executionOrder = 0;
+};
+
+}  // namespace host

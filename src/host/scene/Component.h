@@ -1,0 +1,42 @@
+// Components: the parts of a scene object. Every scene object has a Transform as its first
+// component; behaviours (Behaviour.h) add the lifecycle hooks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/Object.h"
+
+namespace host {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    World& world() const;
+    // A component's name is its scene object's name.
+    const std::string& name() const override;
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const;
+
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* _gameObject = nullptr;
+    void destroyedByOwner() { markDestroyed(); }
+};
+
+}  // namespace host

@@ -1,0 +1,60 @@
+#include "host/scene/GameObject.h"
+
+#include <algorithm>
+
+#include "host/core/TypeRegistry.h"
+#include "host/scene/World.h"
+
+namespace host {
+
+GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {
+    auto t = std::unique_ptr<Transform>(new Transform());
+    t->_gameObject = this;
+    _transform = t.get();
+    _componentList.push_back(t.get());
+    _components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::parentActive() const {
+    Transform* p = _transform->parent();
+    return !p || p->gameObject().activeInHierarchy();
+}
+
+bool GameObject::activeInHierarchy() const { return _activeSelf && parentActive(); }
+
+void GameObject::setActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    _world->refreshActive(*this);
+}
+
+Scene* GameObject::scene() const { return _world->sceneByHandle(_sceneId); }
+
+Component* GameObject::addComponent(const TypeInfo& type) {
+    if (!type.isComponent || !type.addComponent) return nullptr;
+    return type.addComponent(*this);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->_gameObject = this;
+    Component* raw = c.get();
+    _componentList.push_back(raw);
+    _components.push_back(std::move(c));
+    _world->onComponentAttached(*raw);
+}
+
+std::unique_ptr<Component> GameObject::detach(Component* c) {
+    _componentList.erase(std::remove(_componentList.begin(), _componentList.end(), c), _componentList.end());
+    for (auto it = _components.begin(); it != _components.end(); ++it) {
+        if (it->get() == c) {
+            auto owned = std::move(*it);
+            _components.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace host

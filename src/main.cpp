@@ -1,0 +1,2 @@
+#include "host/core/Log.h"
+int main() { host::Log::info("hatchway"); return 0; }

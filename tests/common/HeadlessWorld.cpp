@@ -1,0 +1,21 @@
+#include "HeadlessWorld.h"
+
+namespace testing_support {
+
+HeadlessWorld::HeadlessWorld() : _world(std::make_unique<host::World>()) {
+    _world->setClock(std::make_unique<host::FixedStepClock>(1.0 / 60.0));
+    _scene = &_world->createScene("Test");
+}
+
+HeadlessWorld::~HeadlessWorld() { _world.reset(); }
+
+void HeadlessWorld::frames(int n) {
+    for (int i = 0; i < n; ++i) _world->step();
+}
+
+void HeadlessWorld::runFor(double seconds) {
+    double end = _world->time().time + seconds - 1e-9;
+    while (_world->time().time < end) _world->step();
+}
+
+}  // namespace testing_support

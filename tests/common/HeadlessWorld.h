@@ -1,0 +1,35 @@
+// A headless world on a fixed 1/60 s clock with its log captured: the base fixture of host and
+// framework tests. Scenes are built in code (scene()) or loaded from files.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "LogCapture.h"
+#include "host/scene/World.h"
+
+namespace testing_support {
+
+class HeadlessWorld : public ::testing::Test {
+protected:
+    HeadlessWorld();
+    ~HeadlessWorld() override;
+
+    host::World& world() { return *_world; }
+    host::Scene& scene() { return *_scene; }
+    LogCapture& log() { return _log; }
+    host::GameObject* make(const std::string& name, host::Transform* parent = nullptr) {
+        return _world->createObject(name, parent);
+    }
+    // Runs `n` frames of 1/60 s.
+    void frames(int n = 1);
+    // Runs frames until `seconds` of game time have passed.
+    void runFor(double seconds);
+
+    LogCapture _log;
+    std::unique_ptr<host::World> _world;
+    host::Scene* _scene = nullptr;
+};
+
+}  // namespace testing_support
