@@ -1,0 +1,272 @@
+#include "host/render/Font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "host/core/Log.h"
+
+namespace host {
+
+namespace {
+// Glyphs are stored once at this em size; the distance field keeps them crisp when drawn larger
+// or smaller. The spread leaves room for outlines of a few pixels at typical UI sizes.
+constexpr float kAtlasEm = 40.0f;
+constexpr int kSpread = 5;
+constexpr int kStartAtlas = 512;
+constexpr int kMaxAtlas = 4096;
+
+struct Metric {
+    int glyph = 0;
+    int advance = 0;  // font units
+};
+
+struct AtlasGlyph {
+    int x = 0, y = 0, w = 0, h = 0;
+    float xoff = 0, yoff = 0;  // atlas pixels from the pen position on the baseline, y down
+};
+}  // namespace
+
+struct Font::Impl {
+    std::string path;
+    std::vector<uint8_t> ttf;
+    stbtt_fontinfo info{};
+    bool loaded = false;
+    int ascent = 0, descent = 0, lineGap = 0;  // font units, descent negative
+    float unitsPerEm = 1.0f;                   // font units per em, from the em scale
+    mutable std::unordered_map<uint32_t, Metric> metrics;
+    std::unordered_map<uint32_t, AtlasGlyph> glyphs;
+    std::vector<uint8_t> atlas;
+    int atlasSize = kStartAtlas;
+    int shelfX = 1, shelfY = 1, shelfHeight = 0;  // 1-pixel border keeps bilinear taps off the edge
+    uint64_t version = 1;
+    bool atlasFullLogged = false;
+
+    const Metric& metric(uint32_t cp) const {
+        auto it = metrics.find(cp);
+        if (it != metrics.end()) return it->second;
+        Metric m;
+        m.glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, m.glyph, &m.advance, &lsb);
+        return metrics.emplace(cp, m).first->second;
+    }
+
+    float emScale(float px) const { return px / unitsPerEm; }
+
+    void growAtlas() {
+        int bigger = atlasSize * 2;
+        std::vector<uint8_t> next(static_cast<std::size_t>(bigger) * bigger, 0);
+        for (int y = 0; y < atlasSize; ++y)
+            std::memcpy(&next[static_cast<std::size_t>(y) * bigger], &atlas[static_cast<std::size_t>(y) * atlasSize],
+                        static_cast<std::size_t>(atlasSize));
+        atlas.swap(next);
+        atlasSize = bigger;
+    }
+
+    // Finds room for a w x h block; false when the atlas cannot grow any more.
+    bool place(int w, int h, int& x, int& y) {
+        for (;;) {
+            if (shelfX + w + 1 > atlasSize) {
+                shelfX = 1;
+                shelfY += shelfHeight + 1;
+                shelfHeight = 0;
+            }
+            if (shelfY + h + 1 <= atlasSize && w + 2 <= atlasSize) break;
+            if (atlasSize >= kMaxAtlas) return false;
+            growAtlas();
+        }
+        x = shelfX;
+        y = shelfY;
+        shelfX += w + 1;
+        shelfHeight = std::max(shelfHeight, h);
+        return true;
+    }
+
+    const AtlasGlyph& glyph(uint32_t cp) {
+        auto it = glyphs.find(cp);
+        if (it != glyphs.end()) return it->second;
+        AtlasGlyph g;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        float scale = stbtt_ScaleForMappingEmToPixels(&info, kAtlasEm);
+        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, metric(cp).glyph, kSpread, 128,
+                                               128.0f / kSpread, &w, &h, &xoff, &yoff);
+        if (sdf && w > 0 && h > 0) {
+            if (place(w, h, g.x, g.y)) {
+                for (int row = 0; row < h; ++row)
+                    std::memcpy(&atlas[static_cast<std::size_t>(g.y + row) * atlasSize + g.x],
+                                sdf + static_cast<std::size_t>(row) * w, static_cast<std::size_t>(w));
+                g.w = w;
+                g.h = h;
+                g.xoff = static_cast<float>(xoff);
+                g.yoff = static_cast<float>(yoff);
+                ++version;
+            } else if (!atlasFullLogged) {
+                atlasFullLogged = true;
+                Log::warning("[Font::layout] Glyph atlas of '" + path + "' is full; some glyphs are not drawn");
+            }
+        }
+        if (sdf) stbtt_FreeSDF(sdf, nullptr);
+        return glyphs.emplace(cp, g).first->second;
+    }
+
+    float kern(uint32_t a, uint32_t b) const {
+        return static_cast<float>(stbtt_GetGlyphKernAdvance(&info, metric(a).glyph, metric(b).glyph));
+    }
+
+    // Width in font units of the line [begin, end) of code points.
+    float lineUnits(const uint32_t* begin, const uint32_t* end) const {
+        float w = 0;
+        for (const uint32_t* p = begin; p != end; ++p) {
+            w += static_cast<float>(metric(*p).advance);
+            if (p + 1 != end) w += kern(*p, *(p + 1));
+        }
+        return w;
+    }
+};
+
+void decodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1Fu) : extra == 2 ? (c & 0x0Fu) : (c & 0x07u);
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((n & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (n & 0x3Fu);
+        }
+        if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+}
+
+Font& Font::regular() {
+    static Font font(std::string(HATCHWAY_FONT_DIR) + "/DejaVuSans.ttf");
+    return font;
+}
+
+Font& Font::boldFace() {
+    static Font font(std::string(HATCHWAY_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+    return font;
+}
+
+Font::Font(const std::string& ttfPath) : _impl(std::make_unique<Impl>()) {
+    Impl& f = *_impl;
+    f.path = ttfPath;
+    f.atlas.assign(static_cast<std::size_t>(f.atlasSize) * f.atlasSize, 0);
+    std::ifstream in(ttfPath, std::ios::binary);
+    if (in) f.ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (f.ttf.empty() || !stbtt_InitFont(&f.info, f.ttf.data(), stbtt_GetFontOffsetForIndex(f.ttf.data(), 0))) {
+        Log::error("[Font] Cannot load font '" + ttfPath + "'");
+        return;
+    }
+    f.loaded = true;
+    stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
+    f.unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
+}
+
+Font::~Font() = default;
+
+bool Font::isLoaded() const { return _impl->loaded; }
+
+float Font::lineHeight(float px) const {
+    const Impl& f = *_impl;
+    return f.loaded ? static_cast<float>(f.ascent - f.descent + f.lineGap) * f.emScale(px) : 0.0f;
+}
+
+float Font::ascent(float px) const { return _impl->loaded ? static_cast<float>(_impl->ascent) * _impl->emScale(px) : 0; }
+
+float Font::descent(float px) const {
+    return _impl->loaded ? -static_cast<float>(_impl->descent) * _impl->emScale(px) : 0;
+}
+
+Vec2 Font::measureBlock(std::string_view utf8, float px) const {
+    const Impl& f = *_impl;
+    if (!f.loaded || utf8.empty()) return {};
+    std::vector<uint32_t> cps;
+    decodeUtf8(utf8, cps);
+    float widest = 0;
+    int lines = 1;
+    const uint32_t* start = cps.data();
+    const uint32_t* end = cps.data() + cps.size();
+    for (const uint32_t* p = start;; ++p) {
+        if (p == end || *p == '\n') {
+            widest = std::max(widest, f.lineUnits(start, p));
+            if (p == end) break;
+            start = p + 1;
+            ++lines;
+        }
+    }
+    float height = static_cast<float>(lines - 1) * lineHeight(px) + ascent(px) + descent(px);
+    return {widest * f.emScale(px), height};
+}
+
+float Font::measure(std::string_view utf8, float px) const { return measureBlock(utf8, px).x; }
+
+float Font::bestFit(std::string_view utf8, float maxWidth, float maxHeight, float minSize, float maxSize) const {
+    auto fits = [&](float px) {
+        Vec2 size = measureBlock(utf8, px);
+        return size.x <= maxWidth && (maxHeight <= 0 || size.y <= maxHeight);
+    };
+    int lo = static_cast<int>(std::ceil(minSize)), hi = static_cast<int>(std::floor(maxSize));
+    if (hi < lo || !fits(static_cast<float>(lo))) return minSize;
+    // Text size grows monotonically with the pixel size, so bisect for the last size that fits.
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (fits(static_cast<float>(mid))) lo = mid;
+        else hi = mid - 1;
+    }
+    return static_cast<float>(lo);
+}
+
+void Font::layout(std::string_view utf8, float px, TextAlign align, std::vector<GlyphQuad>& out) {
+    Impl& f = *_impl;
+    if (!f.loaded || utf8.empty()) return;
+    std::vector<uint32_t> cps;
+    decodeUtf8(utf8, cps);
+    const float scale = f.emScale(px);
+    const float k = px / kAtlasEm;  // atlas pixels to output pixels
+    const float line = lineHeight(px);
+    float baseline = -0.5f * measureBlock(utf8, px).y + ascent(px);
+    const uint32_t* start = cps.data();
+    const uint32_t* end = cps.data() + cps.size();
+    for (const uint32_t* p = start;; ++p) {
+        if (p != end && *p != '\n') continue;
+        float width = f.lineUnits(start, p) * scale;
+        float pen = align == TextAlign::Left ? 0.0f : align == TextAlign::Centre ? -0.5f * width : -width;
+        for (const uint32_t* c = start; c != p; ++c) {
+            const AtlasGlyph& g = f.glyph(*c);
+            if (g.w > 0) {
+                float x0 = pen + g.xoff * k, y0 = baseline + g.yoff * k;
+                out.push_back({x0, y0, x0 + static_cast<float>(g.w) * k, y0 + static_cast<float>(g.h) * k,
+                               static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.x + g.w),
+                               static_cast<float>(g.y + g.h)});
+            }
+            pen += static_cast<float>(f.metric(*c).advance) * scale;
+            if (c + 1 != p) pen += f.kern(*c, *(c + 1)) * scale;
+        }
+        if (p == end) break;
+        start = p + 1;
+        baseline += line;
+    }
+}
+
+const std::vector<uint8_t>& Font::atlas() const { return _impl->atlas; }
+int Font::atlasSize() const { return _impl->atlasSize; }
+uint64_t Font::atlasVersion() const { return _impl->version; }
+float Font::sdfSpread() const { return static_cast<float>(kSpread); }
+float Font::atlasEmSize() const { return kAtlasEm; }
+
+}  // namespace host

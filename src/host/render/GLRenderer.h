@@ -1,0 +1,45 @@
+// OpenGL 3.3 core renderer (shaders kept GLES 3.0 compatible). Draws each frame into its own
+// multisampled target, resolves it for readback and optionally copies it onto the window.
+// Front faces are clockwise as seen in the left-handed world (see MeshData).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/render/Renderer.h"
+
+namespace host {
+
+class GLRenderer final : public Renderer {
+public:
+    // Needs a current OpenGL 3.3 core context. `presentToWindow`: copy every frame onto the
+    // default framebuffer (off for headless runs, which only read pixels back). Nullptr and an
+    // error in the log when the context is too old or a shader does not build.
+    static std::unique_ptr<GLRenderer> create(int width, int height, bool presentToWindow, int samples = 4);
+    ~GLRenderer() override;
+
+    MeshId createMesh(const MeshData& data) override;
+    void updateMesh(MeshId id, const MeshData& data) override;
+    void destroyMesh(MeshId id) override;
+    TextureId createTexture(int width, int height, const uint8_t* rgba, bool smooth) override;
+    void destroyTexture(TextureId id) override;
+    void render(const RenderFrame& frame) override;
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    void resize(int width, int height) override;
+    int width() const override;
+    int height() const override;
+    RenderStats stats() const override;
+
+    // Samples per pixel of the frame target actually in use (0: no multisampling).
+    int samples() const;
+    // Driver version and renderer name, for the log.
+    std::string description() const;
+
+    struct Impl;
+
+private:
+    GLRenderer();
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace host

@@ -1,0 +1,95 @@
+// State shared by the GL backend's passes (GLRenderer.cpp, GLScenePass.cpp, GLOverlayPass.cpp).
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "host/render/Font.h"
+#include "host/render/GLRenderer.h"
+#include "host/render/gl/GLProgram.h"
+#include "host/render/gl/GLTarget.h"
+
+namespace host::gl {
+
+struct GLMesh {
+    GLuint vao = 0;
+    GLuint buffers[4] = {};  // positions, normals, uvs, indices
+    GLsizei indexCount = 0;
+};
+
+struct TextVertex {
+    float x, y, z;
+    float s, t;  // atlas pixels
+    Color color;
+    Color outlineColor;
+    float outline;  // distance value where the outline ends; 0.5 = no outline
+};
+
+struct FontTexture {
+    GLuint id = 0;
+    uint64_t version = 0;
+};
+
+// Per-frame camera facts every pass needs.
+struct View {
+    int width = 1, height = 1;
+    Mat4 view, projection, viewProj;
+    Vec3 eye, right, up;
+};
+
+}  // namespace host::gl
+
+namespace host {
+
+struct GLRenderer::Impl {
+    int width = 540, height = 960;
+    bool present = false;
+    int wantedSamples = 4;
+    uint32_t nextId = 1;
+    uint64_t frames = 0;
+    int drawCalls = 0;
+
+    gl::GLTarget target;
+    gl::GLProgram sky, mesh, sprite, text, overlay;
+    std::unordered_map<uint32_t, gl::GLMesh> meshes;
+    std::unordered_map<uint32_t, GLuint> textures;
+    GLuint white = 0, softDisc = 0;
+    GLuint emptyVao = 0;
+    GLuint quadVao = 0, quadVbo = 0;          // unit quad corners 0..1 for overlay rects
+    GLuint spriteVao = 0, spriteCorners = 0, spriteInstances = 0;
+    GLuint textVao = 0, textVbo = 0;
+    gl::FontTexture fontTextures[2];  // regular, bold
+
+    // Scratch storage kept between frames so steady-state frames do not allocate.
+    std::vector<float> instanceData;
+    std::vector<gl::TextVertex> textVertices;
+    std::vector<GlyphQuad> glyphs;
+    std::vector<uint32_t> order;
+    std::vector<float> depths;
+    std::vector<Vec3> meshScratch3;
+    std::vector<Vec2> meshScratch2;
+
+    bool init();
+    GLuint texture(TextureId id) const;
+    void bindTexture(GLuint id, int unit = 0);
+    void uploadFont(int index);
+
+    void drawSky(const RenderFrame& f, const gl::View& v);
+    // Uniforms of the mesh program that are the same for every draw of the frame.
+    void setMeshFrameUniforms(const RenderFrame& f, const gl::View& v);
+    void drawMesh(const MeshDraw& d);
+    void drawOpaque(const RenderFrame& f, const gl::View& v);
+    // Transparent meshes and world texts, back to front.
+    void drawTransparent(const RenderFrame& f, const gl::View& v);
+    void drawShadows(const RenderFrame& f, const gl::View& v);
+    void drawParticles(const RenderFrame& f, const gl::View& v);
+    void drawWorldText(const gl::View& v, const WorldText& t);
+    void drawOverlay(const RenderFrame& f, const gl::View& v);
+    void drawOverlayQuad(const gl::View& v, const OverlayQuad& q);
+    void drawOverlayText(const gl::View& v, const OverlayText& t);
+    // Draws textVertices (6 per glyph) with the font's atlas through `matrix`.
+    void flushText(bool bold, const Mat4& matrix);
+    void setClip(const gl::View& v, const Rect& clip);
+};
+
+}  // namespace host

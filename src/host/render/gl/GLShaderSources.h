@@ -1,0 +1,17 @@
+// GLSL bodies of the GL backend's programs (the version line is added by GLProgram).
+#pragma once
+
+namespace host::gl::shaders {
+
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+extern const char* const kTextVertex;
+extern const char* const kTextFragment;
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+
+}  // namespace host::gl::shaders

@@ -1,0 +1,37 @@
+// The frame's colour target: a multisampled framebuffer resolved into a single-sample one that
+// is read back and copied to the window. Internal to the GL backend.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/render/gl/GL.h"
+
+namespace host::gl {
+
+class GLTarget {
+public:
+    ~GLTarget();
+    // (Re)allocates for the size; keeps the current buffers when nothing changed.
+    bool ensure(int width, int height, int wantedSamples);
+    void bindForDrawing() const;
+    // Multisampled contents into the single-sample buffer; a no-op without multisampling.
+    void resolve() const;
+    // Scales the resolved frame onto the default framebuffer of the given size.
+    void present(int windowWidth, int windowHeight) const;
+    // Resolved pixels, top row first.
+    void read(std::vector<uint8_t>& rgba) const;
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    int samples() const { return _samples; }
+
+private:
+    void release();
+
+    int _width = 0, _height = 0, _samples = -1, _maxSamples = -1;
+    GLuint _msFbo = 0, _msColor = 0, _msDepth = 0;
+    GLuint _fbo = 0, _color = 0, _depth = 0;
+};
+
+}  // namespace host::gl

@@ -1,0 +1,165 @@
+// SDL2 window backend: window, OpenGL 3.3 core context, GL renderer, events and gamepads.
+// Leaves out text input, clipboard, cursors and multiple windows.
+#include "host/window/Window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/core/Log.h"
+#include "host/render/GLRenderer.h"
+#include "host/window/sdl/SdlEvents.h"
+
+namespace host {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<GLRenderer> renderer;
+    sdl::Gamepads pads;
+    bool headless = false;
+    bool videoStarted = false;
+    bool padsStarted = false;
+    std::vector<WindowEvent> pending;
+};
+
+Window::Window() : _impl(std::make_unique<Impl>()) {}
+
+Window::~Window() { destroy(); }
+
+bool Window::create(const WindowConfig& config) {
+    destroy();
+    Impl& w = *_impl;
+    w.headless = config.headless;
+    if (config.headless && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(std::string("[Window::create] Cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    w.videoStarted = true;
+    // Gamepads are optional: a machine without the joystick subsystem still plays with keys.
+    w.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The renderer draws into its own multisampled target and copies the result, so the window's
+    // framebuffer needs neither depth nor samples.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | (config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (config.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    w.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, flags);
+    if (!w.window) {
+        Log::error(std::string("[Window::create] Cannot open the window: ") + SDL_GetError());
+        destroy();
+        return false;
+    }
+    w.context = SDL_GL_CreateContext(w.window);
+    if (!w.context) {
+        Log::error(std::string("[Window::create] Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+        destroy();
+        return false;
+    }
+    SDL_GL_MakeCurrent(w.window, w.context);
+    setVsync(config.vsync && !config.headless ? 1 : 0);
+    DrawableSize size = drawableSize();
+    w.renderer = GLRenderer::create(size.width, size.height, !config.headless, config.samples);
+    if (!w.renderer) {
+        destroy();
+        return false;
+    }
+    Log::info(std::string("[Window::create] ") + SDL_GetCurrentVideoDriver() + " " + std::to_string(size.width) +
+              "x" + std::to_string(size.height) + ", " + w.renderer->description());
+    return true;
+}
+
+void Window::destroy() {
+    Impl& w = *_impl;
+    if (w.context && w.window) SDL_GL_MakeCurrent(w.window, w.context);
+    w.renderer.reset();  // its GL objects go while the context is still current
+    w.pads.closeAll();
+    if (w.context) SDL_GL_DeleteContext(w.context);
+    if (w.window) SDL_DestroyWindow(w.window);
+    w.context = nullptr;
+    w.window = nullptr;
+    if (w.padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (w.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    w.padsStarted = w.videoStarted = false;
+}
+
+bool Window::isOpen() const { return _impl->window != nullptr; }
+
+void Window::pollEvents(std::vector<WindowEvent>& out) {
+    Impl& w = *_impl;
+    if (!w.window) return;
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    DrawableSize d = drawableSize();
+    Vec2 scale{static_cast<float>(d.width) / static_cast<float>(std::max(ww, 1)),
+               static_cast<float>(d.height) / static_cast<float>(std::max(wh, 1))};
+    Vec2 drawable{static_cast<float>(d.width), static_cast<float>(d.height)};
+    Uint32 id = SDL_GetWindowID(w.window);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            DrawableSize now = drawableSize();
+            if (w.renderer) w.renderer->resize(now.width, now.height);
+            WindowEvent ev;
+            ev.type = WindowEventType::Resized;
+            ev.width = now.width;
+            ev.height = now.height;
+            out.push_back(ev);
+            continue;
+        }
+        sdl::translate(e, id, scale, drawable, w.pads, out);
+    }
+}
+
+void Window::swap() {
+    if (_impl->window) SDL_GL_SwapWindow(_impl->window);
+}
+
+void Window::setVsync(int interval) {
+    if (!_impl->context) return;
+    if (SDL_GL_SetSwapInterval(interval) != 0 && interval < 0) SDL_GL_SetSwapInterval(1);
+}
+
+DrawableSize Window::drawableSize() const {
+    DrawableSize s;
+    if (_impl->window) SDL_GL_GetDrawableSize(_impl->window, &s.width, &s.height);
+    return s;
+}
+
+bool Window::isHeadless() const { return _impl->headless; }
+
+Renderer* Window::renderer() { return _impl->renderer.get(); }
+
+bool Window::displayAvailable() {
+    // With video already running, answer for the driver in use rather than restarting it.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        const char* current = SDL_GetCurrentVideoDriver();
+        return current && std::strcmp(current, "offscreen") != 0 && std::strcmp(current, "dummy") != 0;
+    }
+    const char* candidates[2] = {};
+    int count = 0;
+    if (std::getenv("WAYLAND_DISPLAY")) candidates[count++] = "wayland";
+    if (std::getenv("DISPLAY")) candidates[count++] = "x11";
+    for (int i = 0; i < count; ++i) {
+        // Named explicitly, so an SDL_VIDEODRIVER=offscreen in the environment does not answer.
+        if (SDL_VideoInit(candidates[i]) == 0) {
+            SDL_VideoQuit();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace host
