@@ -19,7 +19,7 @@ public:
     // Enabled, and its scene object is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
-    // Frame routines owned by this behaviour; they end when it is disabled, deactivated or destroyed.
+    // Frame routines owned by this behaviour; they end when its object is deactivated or it is destroyed.
     RoutineHandle startCoroutine(Routine routine);
     void stopCoroutine(const RoutineHandle& handle);
     void stopAllCoroutines();
