@@ -1,9 +1,12 @@
 #include "HeadlessWorld.h"
 
+#include "host/input/InputSystem.h"
+
 namespace testing_support {
 
 HeadlessWorld::HeadlessWorld() : _world(std::make_unique<host::World>()) {
     _world->setClock(std::make_unique<host::FixedStepClock>(1.0 / 60.0));
+    host::InputSystem::install(*_world);
     _scene = &_world->createScene("Test");
 }
 

@@ -26,8 +26,9 @@ const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
 }
 
 TypeRegistry& TypeRegistry::instance() {
-    static TypeRegistry registry;
-    return registry;
+    // Never destroyed: types are registered by static initialisers and looked up until exit.
+    static TypeRegistry* registry = new TypeRegistry();
+    return *registry;
 }
 
 const TypeInfo& TypeRegistry::add(TypeInfo info) {

@@ -1,0 +1,229 @@
+#include "host/animation/AnimatorController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "host/core/Log.h"
+#include "host/core/Registration.h"
+#include "host/scene/World.h"
+
+namespace host {
+
+namespace {
+
+bool isFloat(AnimatorParameterType t) { return t == AnimatorParameterType::Float; }
+bool isInt(AnimatorParameterType t) { return t == AnimatorParameterType::Int; }
+bool isBoolLike(AnimatorParameterType t) { return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger; }
+bool isTrigger(AnimatorParameterType t) { return t == AnimatorParameterType::Trigger; }
+
+}  // namespace
+
+int AnimatorController::stringToHash(std::string_view name) {
+    // FNV-1a: stable across runs and platforms, so hashes may be stored in content files.
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+// ---- parameters ------------------------------------------------------------------------------------
+
+void AnimatorController::buildTable() const {
+    if (_built) return;
+    _built = true;
+    for (const AnimatorParameter& p : _parameters) {
+        Value v{p.name, p.type};
+        v.number = p.defaultValue;
+        v.integer = int(std::lround(p.defaultValue));
+        v.flag = p.defaultValue != 0.0f;
+        _table.emplace(stringToHash(p.name), std::move(v));
+    }
+}
+
+void AnimatorController::addParameter(std::string name, AnimatorParameterType type, float defaultValue) {
+    buildTable();
+    int id = stringToHash(name);
+    if (_table.count(id)) return;
+    Value v{std::move(name), type};
+    v.number = defaultValue;
+    v.integer = int(std::lround(defaultValue));
+    v.flag = defaultValue != 0.0f;
+    _table.emplace(id, std::move(v));
+}
+
+bool AnimatorController::hasParameter(std::string_view name) const {
+    buildTable();
+    auto it = _table.find(stringToHash(name));
+    return it != _table.end() && it->second.name == name;
+}
+
+void AnimatorController::warnMissing(int id, std::string_view name) const {
+    std::string shown = name.empty() ? "Hash " + std::to_string(id) : std::string(name);
+    if (_warned.insert(shown).second) Log::warning("Parameter '" + shown + "' does not exist.");
+}
+
+// `name` is empty for a lookup by hash.
+AnimatorController::Value* AnimatorController::lookup(int id, std::string_view name,
+                                                      bool (*accepts)(AnimatorParameterType)) const {
+    buildTable();
+    auto it = _table.find(id);
+    if (it == _table.end() || (!name.empty() && it->second.name != name) || !accepts(it->second.type)) {
+        warnMissing(id, name);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+float AnimatorController::getFloat(int id) const {
+    Value* v = lookup(id, {}, isFloat);
+    return v ? v->number : 0.0f;
+}
+void AnimatorController::setFloat(int id, float value) {
+    if (Value* v = lookup(id, {}, isFloat)) v->number = value;
+}
+int AnimatorController::getInteger(int id) const {
+    Value* v = lookup(id, {}, isInt);
+    return v ? v->integer : 0;
+}
+void AnimatorController::setInteger(int id, int value) {
+    if (Value* v = lookup(id, {}, isInt)) v->integer = value;
+}
+bool AnimatorController::getBool(int id) const {
+    Value* v = lookup(id, {}, isBoolLike);
+    return v && v->flag;
+}
+void AnimatorController::setBool(int id, bool value) {
+    if (Value* v = lookup(id, {}, isBoolLike)) v->flag = value;
+}
+void AnimatorController::setTrigger(int id) {
+    if (Value* v = lookup(id, {}, isTrigger)) v->flag = true;
+}
+void AnimatorController::resetTrigger(int id) {
+    if (Value* v = lookup(id, {}, isTrigger)) v->flag = false;
+}
+
+float AnimatorController::getFloat(std::string_view name) const {
+    Value* v = lookup(stringToHash(name), name, isFloat);
+    return v ? v->number : 0.0f;
+}
+void AnimatorController::setFloat(std::string_view name, float value) {
+    if (Value* v = lookup(stringToHash(name), name, isFloat)) v->number = value;
+}
+int AnimatorController::getInteger(std::string_view name) const {
+    Value* v = lookup(stringToHash(name), name, isInt);
+    return v ? v->integer : 0;
+}
+void AnimatorController::setInteger(std::string_view name, int value) {
+    if (Value* v = lookup(stringToHash(name), name, isInt)) v->integer = value;
+}
+bool AnimatorController::getBool(std::string_view name) const {
+    Value* v = lookup(stringToHash(name), name, isBoolLike);
+    return v && v->flag;
+}
+void AnimatorController::setBool(std::string_view name, bool value) {
+    if (Value* v = lookup(stringToHash(name), name, isBoolLike)) v->flag = value;
+}
+void AnimatorController::setTrigger(std::string_view name) {
+    if (Value* v = lookup(stringToHash(name), name, isTrigger)) v->flag = true;
+}
+void AnimatorController::resetTrigger(std::string_view name) {
+    if (Value* v = lookup(stringToHash(name), name, isTrigger)) v->flag = false;
+}
+
+// ---- playback --------------------------------------------------------------------------------------
+
+void AnimatorController::playHash(int hash, std::string name) {
+    if (!_states.empty()) {
+        auto it = std::find_if(_states.begin(), _states.end(), [&](const std::string& s) { return stringToHash(s) == hash; });
+        if (it == _states.end()) {
+            std::string shown = name.empty() ? "Hash " + std::to_string(hash) : name;
+            if (_warned.insert("state:" + shown).second)
+                Log::warning("Animator state '" + shown + "' could not be found.");
+            return;
+        }
+        name = *it;
+    }
+    _currentState = std::move(name);
+    _currentStateHash = hash;
+    _stateTime = 0.0f;
+}
+
+void AnimatorController::play(std::string_view state) { playHash(stringToHash(state), std::string(state)); }
+
+void AnimatorController::play(int stateHash) {
+    std::string name = stateHash == _currentStateHash ? _currentState : std::string();
+    playHash(stateHash, std::move(name));
+}
+
+void AnimatorController::crossFade(std::string_view state, float /*normalizedTransitionDuration*/) { play(state); }
+
+// ---- body motion -----------------------------------------------------------------------------------
+
+void AnimatorController::awake() {
+    buildTable();
+    if (_currentState.empty() && !_defaultState.empty()) play(_defaultState);
+}
+
+void AnimatorController::setBody(Transform* body) {
+    if (_body && !_motion.atRest()) {
+        // Hand the old body back at rest before taking the new one.
+        _body->setLocalPosition(_restPosition);
+        _body->setLocalRotation(_restRotation);
+        _body->setLocalScale(_restScale);
+    }
+    _body = body;
+    _bodyResolved = true;
+    _motion = CharacterMotion();
+}
+
+void AnimatorController::resolveBody() {
+    if (_bodyResolved) return;
+    _bodyResolved = true;
+    if (!_bodyPath.empty()) _body = transform().find(_bodyPath);
+}
+
+void AnimatorController::lateUpdate() {
+    buildTable();
+    float dt = world().time().deltaTime * std::max(_speed, 0.0f);
+    _stateTime += dt;
+    resolveBody();
+    bool popped = false;
+    for (const std::string& t : _popTriggers) {
+        auto it = _table.find(stringToHash(t));
+        if (it != _table.end() && it->second.name == t && it->second.type == AnimatorParameterType::Trigger &&
+            it->second.flag) {
+            it->second.flag = false;  // consumed, like a transition taking its trigger
+            popped = true;
+        }
+    }
+    if (!_body) return;
+
+    auto walk = _table.find(stringToHash(_walkParameter));
+    bool walking = walk != _table.end() && walk->second.name == _walkParameter && walk->second.flag;
+    bool wasAtRest = _motion.atRest();
+    if (wasAtRest && (walking || popped)) {
+        // Leaving rest: whatever pose the body has now is the pose it returns to.
+        _restPosition = _body->localPosition();
+        _restRotation = _body->localRotation();
+        _restScale = _body->localScale();
+    }
+    if (popped) _motion.pop();
+    _motion.advance(_motionSettings, dt, walking);
+    if (wasAtRest && _motion.atRest()) return;  // a body at rest is left to others
+    applyMotion();
+}
+
+void AnimatorController::applyMotion() {
+    const CharacterMotionSettings& s = _motionSettings;
+    _body->setLocalPosition(_restPosition + _motion.positionOffset(s));  // bounce along the parent's up
+    _body->setLocalRotation(_restRotation * _motion.rotationOffset(s));
+    _body->setLocalScale(Vec3::scale(_restScale, _motion.scaleFactor(s)));
+}
+
+HOST_REGISTER_ENUM(AnimatorParameterType);
+HOST_REGISTER_COMPONENT(AnimatorController, "AnimatorController", "host::AnimatorController");
+
+}  // namespace host

@@ -1,0 +1,139 @@
+// The host's animation controller: named parameters (float, int, bool, trigger), a current state
+// played by name, a playback speed, and procedural body motion in place of clips: while the bool
+// "isWalking" is true the child transform "Body" walks (CharacterMotion), and the triggers "pop"
+// and "jump" make it squash and stretch once.
+//
+// Parameters are declared by the `_parameters` field (scene files) or addParameter(); the default
+// declares "isWalking", "pop" and "jump". Using a name that is not declared with that type does
+// nothing but log "Parameter '<name>' does not exist." (once per name and controller). Bool access
+// also reads and writes triggers. Triggers stay set until reset, or until the body motion consumes
+// "pop" / "jump".
+#pragma once
+
+#include <boost/describe.hpp>
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/animation/CharacterMotion.h"
+#include "host/core/Object.h"
+#include "host/scene/Behaviour.h"
+#include "host/scene/Transform.h"
+
+namespace host {
+
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+BOOST_DESCRIBE_ENUM(AnimatorParameterType, Float, Int, Bool, Trigger)
+
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Bool;
+    float defaultValue = 0.0f;  // bools and triggers: non-zero is true; ints: rounded
+};
+BOOST_DESCRIBE_STRUCT(AnimatorParameter, (), (name, type, defaultValue))
+
+class AnimatorController : public Behaviour {
+public:
+    // Stable 32-bit hash of a state or parameter name; a hash addresses the same thing as its name.
+    static int stringToHash(std::string_view name);
+
+    // ---- parameters
+    // Declares a parameter; a name already declared keeps its type and value.
+    void addParameter(std::string name, AnimatorParameterType type, float defaultValue = 0.0f);
+    bool hasParameter(std::string_view name) const;
+    float getFloat(std::string_view name) const;
+    void setFloat(std::string_view name, float value);
+    int getInteger(std::string_view name) const;
+    void setInteger(std::string_view name, int value);
+    bool getBool(std::string_view name) const;
+    void setBool(std::string_view name, bool value);
+    void setTrigger(std::string_view name);
+    void resetTrigger(std::string_view name);
+    // The same by hash (stringToHash).
+    float getFloat(int id) const;
+    void setFloat(int id, float value);
+    int getInteger(int id) const;
+    void setInteger(int id, int value);
+    bool getBool(int id) const;
+    void setBool(int id, bool value);
+    void setTrigger(int id);
+    void resetTrigger(int id);
+
+    // ---- playback
+    // Multiplies the controller's clock (state time and body motion); 0 freezes, negative counts as 0.
+    float speed() const { return _speed; }
+    void setSpeed(float speed) { _speed = speed; }
+    // Makes `state` current from its start. When `_states` lists the states, another name logs
+    // "Animator state '<name>' could not be found." and changes nothing.
+    void play(std::string_view state);
+    void play(int stateHash);
+    // Like play(); the blend itself is instant, since there are no clips to blend.
+    void crossFade(std::string_view state, float normalizedTransitionDuration);
+    // Name of the current state ("" when it was played by an unknown hash), its hash, and the
+    // animation time spent in it in seconds.
+    const std::string& currentState() const { return _currentState; }
+    int currentStateHash() const { return _currentStateHash; }
+    float stateTime() const { return _stateTime; }
+
+    // ---- body motion
+    // The transform that walks: the child at `_bodyPath` ("Body") unless set here.
+    Transform* body() const { return _body.get(); }
+    void setBody(Transform* body);
+    const CharacterMotion& motion() const { return _motion; }
+    CharacterMotionSettings& motionSettings() { return _motionSettings; }
+
+protected:
+    void awake() override;
+    void lateUpdate() override;
+
+private:
+    struct Value {
+        std::string name;
+        AnimatorParameterType type;
+        float number = 0.0f;
+        int integer = 0;
+        bool flag = false;
+    };
+
+    void buildTable() const;
+    Value* lookup(int id, std::string_view name, bool (*accepts)(AnimatorParameterType)) const;
+    void warnMissing(int id, std::string_view name) const;
+    void playHash(int hash, std::string name);
+    void resolveBody();
+    void applyMotion();
+
+    // Editor fields.
+    std::vector<AnimatorParameter> _parameters{{"isWalking", AnimatorParameterType::Bool, 0.0f},
+                                               {"pop", AnimatorParameterType::Trigger, 0.0f},
+                                               {"jump", AnimatorParameterType::Trigger, 0.0f}};
+    std::vector<std::string> _states;  // empty: any state name is accepted
+    std::string _defaultState = "Idle";
+    float _speed = 1.0f;
+    std::string _bodyPath = "Body";
+    std::string _walkParameter = "isWalking";
+    std::vector<std::string> _popTriggers{"pop", "jump"};
+    CharacterMotionSettings _motionSettings;
+
+    // Run-time state.
+    mutable std::map<int, Value> _table;  // by name hash, built from _parameters on first use
+    mutable bool _built = false;
+    mutable std::set<std::string, std::less<>> _warned;
+    std::string _currentState;
+    int _currentStateHash = 0;
+    float _stateTime = 0.0f;
+    Ref<Transform> _body;
+    bool _bodyResolved = false;
+    CharacterMotion _motion;
+    Vec3 _restPosition;
+    Quat _restRotation;
+    Vec3 _restScale = Vec3::one();
+
+    BOOST_DESCRIBE_CLASS(AnimatorController, (), (), (),
+                         (_parameters, _states, _defaultState, _speed, _bodyPath, _walkParameter, _popTriggers,
+                          _motionSettings))
+};
+
+}  // namespace host

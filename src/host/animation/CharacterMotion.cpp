@@ -1,0 +1,51 @@
+#include "host/animation/CharacterMotion.h"
+
+#include <cmath>
+
+namespace host {
+
+void CharacterMotion::advance(const CharacterMotionSettings& s, float dt, bool walking) {
+    if (dt <= 0.0f) return;
+    float rate = s.blendTime > 0.0f ? dt / s.blendTime : 1.0f;
+    _weight = walking ? std::min(_weight + rate, 1.0f) : std::max(_weight - rate, 0.0f);
+    if (_weight > 0.0f) {
+        _phase = std::fmod(_phase + dt * s.stepsPerSecond * kPi, 2.0f * kPi);
+    } else {
+        _phase = 0.0f;  // the next walk starts from the standing pose
+    }
+    if (_popping) {
+        _popTime += dt;
+        if (_popTime >= s.popDuration) _popping = false;
+    }
+}
+
+void CharacterMotion::pop() {
+    _popping = true;
+    _popTime = 0.0f;
+}
+
+float CharacterMotion::walkWeight() const {
+    float w = clamp01(_weight);
+    return w * w * (3.0f - 2.0f * w);
+}
+
+Vec3 CharacterMotion::positionOffset(const CharacterMotionSettings& s) const {
+    return {0.0f, s.bobHeight * std::fabs(std::sin(_phase)) * walkWeight(), 0.0f};
+}
+
+Quat CharacterMotion::rotationOffset(const CharacterMotionSettings& s) const {
+    float w = walkWeight();
+    if (w <= 0.0f) return Quat::identity();
+    float step = std::sin(_phase);
+    return Quat::euler(s.pitchDegrees * std::fabs(step) * w, 0.0f, s.rollDegrees * step * w);
+}
+
+Vec3 CharacterMotion::scaleFactor(const CharacterMotionSettings& s) const {
+    if (!_popping || s.popDuration <= 0.0f) return Vec3::one();
+    // Stretch, then a smaller squash, dying out at the end of the pulse.
+    float p = _popTime / s.popDuration;
+    float k = s.popAmount * std::sin(2.0f * kPi * p) * (1.0f - p);
+    return {1.0f - 0.5f * k, 1.0f + k, 1.0f - 0.5f * k};
+}
+
+}  // namespace host

@@ -1,0 +1,22 @@
+#include "host/input/InputSystem.h"
+
+#include "host/scene/World.h"
+
+namespace host {
+
+InputSystem& InputSystem::install(World& world) {
+    if (InputSystem* s = world.system<InputSystem>()) return *s;
+    return *world.addSystem(std::make_unique<InputSystem>());
+}
+
+void InputSystem::onFrameBegin(World& world) {
+    _state.beginFrame();
+    _feed.flush();
+    if (_script)
+        for (const InputAction& a : _script->actionsAt(world.time().frameCount)) _state.apply(a);
+    _feed.setImmediate(true);
+}
+
+void InputSystem::onEndOfFrame(World&) { _feed.setImmediate(false); }
+
+}  // namespace host

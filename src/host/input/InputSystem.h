@@ -1,0 +1,46 @@
+// The World's input: owns the Input state and its feed, clears the previous frame's edges when a
+// frame begins, then applies the events that arrived between frames and the input script's
+// actions for the frame (in that order, so a script has the last word).
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "host/input/Input.h"
+#include "host/input/InputFeed.h"
+#include "host/input/ScriptedInput.h"
+#include "host/scene/WorldSystem.h"
+
+namespace host {
+
+class World;
+
+class InputSystem final : public WorldSystem {
+public:
+    InputSystem() : _feed(_state) {}
+
+    // The world's input system, added to it when it has none.
+    static InputSystem& install(World& world);
+
+    const Input& state() const { return _state; }
+    InputFeed& feed() { return _feed; }
+
+    // Plays `script` from now on: at the start of frame N (time().frameCount == N) the script's
+    // actions of frame N apply.
+    void setScript(ScriptedInput script) { _script = std::move(script); }
+    void clearScript() { _script.reset(); }
+    const ScriptedInput* script() const { return _script ? &*_script : nullptr; }
+
+    // Density and safe area come from the platform; the size also follows InputFeed::resize.
+    void setScreen(const Screen& screen) { _state._screen = screen; }
+
+    void onFrameBegin(World& world) override;
+    void onEndOfFrame(World& world) override;
+
+private:
+    Input _state;
+    InputFeed _feed;
+    std::optional<ScriptedInput> _script;
+};
+
+}  // namespace host

@@ -1,0 +1,437 @@
+#include "host/physics/components/PhysicsSystem.h"
+
+#include "host/core/Log.h"
+#include "host/core/Registration.h"
+#include "host/physics/components/CharacterController.h"
+#include "host/physics/components/Collider.h"
+#include "host/physics/components/Collision.h"
+#include "host/physics/components/Rigidbody.h"
+#include "host/scene/BehaviourHooks.h"
+#include "host/scene/World.h"
+
+namespace host {
+
+HOST_REGISTER_COMPONENT(BoxCollider, "BoxCollider", "host::BoxCollider");
+HOST_REGISTER_COMPONENT(SphereCollider, "SphereCollider", "host::SphereCollider");
+HOST_REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider", "host::CapsuleCollider");
+HOST_REGISTER_COMPONENT(MeshCollider, "MeshCollider", "host::MeshCollider");
+HOST_REGISTER_COMPONENT(CharacterController, "CharacterController", "host::CharacterController");
+HOST_REGISTER_COMPONENT(Rigidbody, "Rigidbody", "host::Rigidbody");
+
+namespace {
+bool samePose(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
+bool sameRot(Quat a, Quat b) { return std::fabs(Quat::dot(a, b)) > 1.0f - 1e-7f; }
+
+// Behaviours of an active object, captured before any of them runs (a hook may destroy others).
+std::vector<Ref<Behaviour>> receiversOf(GameObject& go) {
+    std::vector<Ref<Behaviour>> out;
+    if (!go.alive() || !go.activeInHierarchy()) return out;
+    for (Component* c : go.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c)) out.emplace_back(b);
+    return out;
+}
+}  // namespace
+
+// ---- PhysicsSystem ---------------------------------------------------------------------------------
+
+PhysicsSystem& PhysicsSystem::of(World& world) {
+    if (auto* s = world.system<PhysicsSystem>()) return *s;
+    auto* s = world.addSystem(std::make_unique<PhysicsSystem>());
+    for (int i = 0; i < kLayerCount; ++i)
+        if (!World::layerToName(i).empty()) s->_physics.setLayerName(i, World::layerToName(i));
+    return *s;
+}
+
+PhysicsSystem* PhysicsSystem::current() {
+    World* w = World::current();
+    return w ? &of(*w) : nullptr;
+}
+
+Collider* PhysicsSystem::colliderOf(std::uint64_t key) const {
+    if (key == 0 || key > _colliders.size()) return nullptr;
+    return _colliders[key - 1].get();
+}
+
+void PhysicsSystem::add(Collider& c) {
+    if (c._key != 0) return;
+    std::uint32_t index;
+    if (!_free.empty()) {
+        index = _free.back();
+        _free.pop_back();
+        _colliders[index] = Ref<Collider>(&c);
+    } else {
+        index = std::uint32_t(_colliders.size());
+        _colliders.emplace_back(&c);
+    }
+    c._key = index + 1;
+    c._dirty = true;
+    _pending.emplace_back(&c);
+}
+
+void PhysicsSystem::buildPending() {
+    if (_pending.empty()) return;
+    auto pending = std::move(_pending);
+    _pending.clear();
+    for (auto& ref : pending)
+        if (Collider* c = ref.get(); c && c->_key != 0 && c->_dirty && c->isActiveAndEnabled()) build(*c);
+}
+
+void PhysicsSystem::remove(Collider& c) {
+    if (c._key == 0) return;
+    if (c._body) _physics.destroyBody(c._body);
+    c._body = {};
+    _colliders[c._key - 1].reset();
+    _free.push_back(std::uint32_t(c._key - 1));
+    c._key = 0;
+}
+
+void PhysicsSystem::build(Collider& c) {
+    if (c._body) _physics.destroyBody(c._body);
+    c._body = {};
+    c._dirty = false;
+    Transform& t = c.transform();
+    Vec3 pos = t.position();
+    Quat rot = t.rotation();
+    int layer = c.gameObject().layer();
+    if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+        CharacterDesc d;
+        d.radius = cc->_radius;
+        d.height = cc->_height;
+        d.centre = cc->_center;
+        d.skinWidth = cc->_skinWidth;
+        d.stepOffset = cc->_stepOffset;
+        d.slopeLimit = cc->_slopeLimit;
+        d.position = pos;
+        d.rotation = rot;
+        d.layer = layer;
+        d.enabled = c.isActiveAndEnabled();
+        d.userData = c._key;
+        c._body = _physics.createCharacter(d);
+    } else {
+        BodyDesc d;
+        d.shape = c.shape();
+        if (d.shape.type == ShapeType::Mesh && !d.shape.mesh) return;
+        d.centre = c._center;
+        d.scale = t.lossyScale();
+        d.position = pos;
+        d.rotation = rot;
+        d.isTrigger = c._isTrigger;
+        d.layer = layer;
+        d.enabled = c.isActiveAndEnabled();
+        d.userData = c._key;
+        if (Rigidbody* rb = c.attachedRigidbody(); rb && !c._isTrigger) {
+            d.motion = rb->_isKinematic ? MotionType::Kinematic : MotionType::Dynamic;
+            d.mass = rb->_mass;
+            d.useGravity = rb->_useGravity;
+            d.linearDamping = rb->_drag;
+            if (rb->_freezeRotation) d.freezeRotation = {true, true, true};
+        } else if (c._isTrigger) {
+            d.motion = MotionType::Kinematic;
+        }
+        c._body = _physics.createBody(d);
+        c._syncedScale = d.scale;
+    }
+    c._syncedPosition = pos;
+    c._syncedRotation = rot;
+    c._syncedLayer = layer;
+}
+
+void PhysicsSystem::syncOne(Collider& c) {
+    if (c._dirty || !c._body) {
+        build(c);
+        return;
+    }
+    Transform& t = c.transform();
+    Vec3 pos = t.position();
+    Quat rot = t.rotation();
+    if (!samePose(pos, c._syncedPosition) || !sameRot(rot, c._syncedRotation)) {
+        _physics.setPose(c._body, pos, rot);
+        c._syncedPosition = pos;
+        c._syncedRotation = rot;
+    }
+    if (!dynamic_cast<CharacterController*>(&c)) {
+        Vec3 s = t.lossyScale();
+        if (!samePose(s, c._syncedScale)) {
+            _physics.setScale(c._body, s);
+            c._syncedScale = s;
+        }
+    }
+    int layer = c.gameObject().layer();
+    if (layer != c._syncedLayer) {
+        _physics.setLayer(c._body, layer);
+        c._syncedLayer = layer;
+    }
+}
+
+void PhysicsSystem::sync() {
+    buildPending();
+    for (auto& ref : _colliders)
+        if (Collider* c = ref.get(); c && c->isActiveAndEnabled()) syncOne(*c);
+}
+
+void PhysicsSystem::onFixedStep(World&, float dt) {
+    sync();
+    _physics.step(dt);
+    // Simulated bodies move their transforms.
+    for (auto& ref : _colliders) {
+        Collider* c = ref.get();
+        if (!c || !c->_body || !c->isActiveAndEnabled()) continue;
+        if (_physics.motion(c->_body) != MotionType::Dynamic || _physics.isTrigger(c->_body)) continue;
+        Pose p = _physics.pose(c->_body);
+        c->transform().setPosition(p.position);
+        c->transform().setRotation(p.rotation);
+        c->_syncedPosition = c->transform().position();
+        c->_syncedRotation = c->transform().rotation();
+    }
+    // Copy: a contact hook may create or destroy colliders.
+    std::vector<ContactEvent> events = _physics.contacts();
+    for (const ContactEvent& e : events) deliver(e);
+}
+
+void PhysicsSystem::deliver(const ContactEvent& e) {
+    Ref<Collider> a(colliderOf(e.userA)), b(colliderOf(e.userB));
+    if (!a || !b) return;
+    auto toA = receiversOf(a->gameObject());
+    auto toB = receiversOf(b->gameObject());
+    switch (e.type) {
+        case ContactType::TriggerEnter:
+        case ContactType::TriggerExit: {
+            bool enter = e.type == ContactType::TriggerEnter;
+            for (auto& r : toA)
+                if (r && b) enter ? BehaviourHooks::triggerEnter(*r, *b) : BehaviourHooks::triggerExit(*r, *b);
+            for (auto& r : toB)
+                if (r && a) enter ? BehaviourHooks::triggerEnter(*r, *a) : BehaviourHooks::triggerExit(*r, *a);
+            break;
+        }
+        default: {
+            auto record = [&](Collider& other, bool flip) {
+                Collision c;
+                c.collider = &other;
+                c.gameObject = &other.gameObject();
+                c.transform = &other.transform();
+                c.rigidbody = other.attachedRigidbody();
+                c.relativeVelocity = flip ? e.relativeVelocity : -e.relativeVelocity;
+                c.impulse = flip ? -e.impulse : e.impulse;
+                c.contactCount = e.pointCount;
+                for (int i = 0; i < e.pointCount; ++i) {
+                    c.contacts[std::size_t(i)] = e.points[std::size_t(i)];
+                    if (flip) c.contacts[std::size_t(i)].normal = -c.contacts[std::size_t(i)].normal;
+                }
+                return c;
+            };
+            auto send = [&](std::vector<Ref<Behaviour>>& to, const Collision& c) {
+                for (auto& r : to) {
+                    if (!r) continue;
+                    if (e.type == ContactType::CollisionEnter) BehaviourHooks::collisionEnter(*r, c);
+                    else if (e.type == ContactType::CollisionStay) BehaviourHooks::collisionStay(*r, c);
+                    else BehaviourHooks::collisionExit(*r, c);
+                }
+            };
+            Collision forA = record(*b, false);
+            send(toA, forA);
+            if (a && b) {
+                Collision forB = record(*a, true);
+                send(toB, forB);
+            }
+        }
+    }
+}
+
+void PhysicsSystem::onShutdown(World&) {
+    for (auto& ref : _colliders)
+        if (Collider* c = ref.get()) {
+            c->_body = {};
+            c->_key = 0;
+        }
+    _colliders.clear();
+    _free.clear();
+}
+
+std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                                 QueryTriggers triggers) {
+    sync();
+    auto hit = _physics.raycast(origin, direction, maxDistance, mask, triggers);
+    if (!hit) return std::nullopt;
+    return RaycastHit{hit->point, hit->normal, hit->distance, colliderOf(hit->userData)};
+}
+
+bool PhysicsSystem::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers) {
+    sync();
+    return _physics.checkSphere(centre, radius, mask, triggers);
+}
+
+std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, LayerMask mask,
+                                                    QueryTriggers triggers) {
+    sync();
+    _physics.overlapSphere(centre, radius, _scratchBodies, mask, triggers);
+    std::vector<Collider*> out;
+    for (BodyId id : _scratchBodies)
+        if (Collider* c = colliderOf(_physics.userData(id))) out.push_back(c);
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsSystem::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                    LayerMask mask, QueryTriggers triggers) {
+    sync();
+    auto hit = _physics.sphereCast(origin, radius, direction, maxDistance, mask, triggers);
+    if (!hit) return std::nullopt;
+    return RaycastHit{hit->point, hit->normal, hit->distance, colliderOf(hit->userData)};
+}
+
+std::optional<RaycastHit> Physics::raycast(Vec3 o, Vec3 d, float m, LayerMask mask, QueryTriggers t) {
+    auto* s = PhysicsSystem::current();
+    return s ? s->raycast(o, d, m, mask, t) : std::nullopt;
+}
+bool Physics::checkSphere(Vec3 c, float r, LayerMask mask, QueryTriggers t) {
+    auto* s = PhysicsSystem::current();
+    return s && s->checkSphere(c, r, mask, t);
+}
+std::vector<Collider*> Physics::overlapSphere(Vec3 c, float r, LayerMask mask, QueryTriggers t) {
+    auto* s = PhysicsSystem::current();
+    return s ? s->overlapSphere(c, r, mask, t) : std::vector<Collider*>{};
+}
+std::optional<RaycastHit> Physics::sphereCast(Vec3 o, float r, Vec3 d, float m, LayerMask mask, QueryTriggers t) {
+    auto* s = PhysicsSystem::current();
+    return s ? s->sphereCast(o, r, d, m, mask, t) : std::nullopt;
+}
+
+// ---- Collider --------------------------------------------------------------------------------------
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
+
+void Collider::setIsTrigger(bool trigger) {
+    _isTrigger = trigger;
+    markDirty();
+}
+
+void Collider::setCenter(Vec3 c) {
+    _center = c;
+    markDirty();
+}
+
+void Collider::markDirty() {
+    if (_dirty) return;
+    _dirty = true;
+    if (_key != 0) PhysicsSystem::of(world())._pending.emplace_back(this);
+}
+
+void Collider::onEnable() {
+    PhysicsSystem& s = PhysicsSystem::of(world());
+    if (_key == 0) s.add(*this);
+    else if (_body) s.physics().setEnabled(_body, true);
+}
+
+void Collider::onDisable() {
+    if (_body && _key != 0) PhysicsSystem::of(world()).physics().setEnabled(_body, false);
+}
+
+void Collider::onDestroy() {
+    if (_key != 0) PhysicsSystem::of(world()).remove(*this);
+}
+
+// ---- CharacterController ---------------------------------------------------------------------------
+
+std::uint8_t CharacterController::move(Vec3 displacement) {
+    if (!isActiveAndEnabled() || _key == 0) return CollisionNone;
+    PhysicsSystem& s = PhysicsSystem::of(world());
+    s.buildPending();
+    s.syncOne(*this);
+    MoveResult r = s.physics().moveCharacter(_body, displacement);
+    _flags = r.flags;
+    Vec3 pos = transform().position() + r.moved;
+    transform().setPosition(pos);
+    _syncedPosition = pos;
+    if (r.hitCount > 0) {
+        Ref<CharacterController> self(this);
+        auto receivers = receiversOf(gameObject());
+        for (int i = 0; i < r.hitCount && self; ++i) {
+            const ControllerHit& h = r.hits[std::size_t(i)];
+            Collider* other = s.colliderOf(h.userData);
+            if (!other) continue;
+            ControllerColliderHit hit;
+            hit.controller = this;
+            hit.collider = other;
+            hit.gameObject = &other->gameObject();
+            hit.transform = &other->transform();
+            hit.rigidbody = other->attachedRigidbody();
+            hit.point = h.point;
+            hit.normal = h.normal;
+            hit.moveDirection = h.moveDirection;
+            hit.moveLength = h.moveLength;
+            Ref<Collider> otherRef(other);
+            for (auto& rcv : receivers)
+                if (rcv && otherRef) BehaviourHooks::controllerHit(*rcv, hit);
+        }
+    }
+    return _flags;
+}
+
+// ---- Rigidbody -------------------------------------------------------------------------------------
+
+BodyId Rigidbody::body() const {
+    for (Collider* c : gameObject().getComponents<Collider>())
+        if (c->_body && !c->_isTrigger) return c->_body;
+    return {};
+}
+
+void Rigidbody::rebuildColliders() {
+    for (Collider* c : gameObject().getComponents<Collider>()) c->markDirty();
+}
+
+void Rigidbody::onEnable() { rebuildColliders(); }
+void Rigidbody::onDisable() {
+    if (!world().quitting()) rebuildColliders();
+}
+
+void Rigidbody::setMass(float m) {
+    _mass = m;
+    if (BodyId b = body()) PhysicsSystem::of(world()).physics().setMass(b, m);
+}
+
+void Rigidbody::setIsKinematic(bool k) {
+    if (_isKinematic == k) return;
+    _isKinematic = k;
+    if (BodyId b = body()) PhysicsSystem::of(world()).physics().setKinematic(b, k);
+    else rebuildColliders();
+}
+
+void Rigidbody::setUseGravity(bool g) {
+    _useGravity = g;
+    if (BodyId b = body()) PhysicsSystem::of(world()).physics().setGravityEnabled(b, g);
+}
+
+Vec3 Rigidbody::velocity() const {
+    BodyId b = body();
+    return b ? PhysicsSystem::of(world()).physics().linearVelocity(b) : Vec3{};
+}
+
+void Rigidbody::setVelocity(Vec3 v) {
+    PhysicsSystem& s = PhysicsSystem::of(world());
+    s.sync();
+    if (BodyId b = body()) s.physics().setLinearVelocity(b, v);
+}
+
+void Rigidbody::setAngularVelocity(Vec3 v) {
+    PhysicsSystem& s = PhysicsSystem::of(world());
+    s.sync();
+    if (BodyId b = body()) s.physics().setAngularVelocity(b, v);
+}
+
+void Rigidbody::addForce(Vec3 f) {
+    PhysicsSystem& s = PhysicsSystem::of(world());
+    s.sync();
+    if (BodyId b = body()) s.physics().addForce(b, f);
+}
+
+void Rigidbody::addImpulse(Vec3 impulse) {
+    PhysicsSystem& s = PhysicsSystem::of(world());
+    s.sync();
+    if (BodyId b = body()) s.physics().addImpulse(b, impulse);
+}
+
+void Rigidbody::setFreezeRotation(bool freeze) {
+    _freezeRotation = freeze;
+    if (BodyId b = body()) PhysicsSystem::of(world()).physics().setFreezeRotation(b, {freeze, freeze, freeze});
+}
+
+}  // namespace host

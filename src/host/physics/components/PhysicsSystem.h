@@ -1,0 +1,83 @@
+// The bridge between scene objects and the physics world: keeps colliders' bodies in step with
+// their transforms, steps the world in the fixed-step phase, writes simulated poses back, and
+// delivers contacts to the behaviours of both objects. Created on demand for a World.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "host/core/Object.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/scene/WorldSystem.h"
+
+namespace host {
+
+class Collider;
+class World;
+
+struct RaycastHit {
+    Vec3 point;
+    Vec3 normal;
+    float distance = 0;
+    Collider* collider = nullptr;
+};
+
+class PhysicsSystem final : public WorldSystem {
+public:
+    // The world's physics system, created and added on first use.
+    static PhysicsSystem& of(World& world);
+    // Of the current world; null when there is none.
+    static PhysicsSystem* current();
+
+    PhysicsWorld& physics() { return _physics; }
+    // Creates or rebuilds pending bodies and pushes transform changes into the physics world, so
+    // that queries see the scene as it is now.
+    void sync();
+    // Creates or rebuilds only the bodies that are pending (cheap when none is).
+    void buildPending();
+    Collider* colliderOf(std::uint64_t userData) const;
+
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Ignore);
+    bool checkSphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Ignore);
+    std::vector<Collider*> overlapSphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Ignore);
+    std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                         LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+
+    void onFixedStep(World& world, float dt) override;
+    void onShutdown(World& world) override;
+
+private:
+    friend class Collider;
+    friend class CharacterController;
+    void add(Collider& c);
+    void remove(Collider& c);
+    void build(Collider& c);
+    void syncOne(Collider& c);
+    void deliver(const ContactEvent& e);
+
+    PhysicsWorld _physics;
+    std::vector<Ref<Collider>> _colliders;  // index = key - 1; null slots are reused
+    std::vector<Ref<Collider>> _pending;    // bodies to create or rebuild
+    std::vector<std::uint32_t> _free;
+    std::vector<RayHit> _scratchHits;
+    std::vector<BodyId> _scratchBodies;
+};
+
+// Query shortcuts on the current world's physics.
+struct Physics {
+    static std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                             LayerMask mask = kAllLayers,
+                                             QueryTriggers triggers = QueryTriggers::Ignore);
+    static bool checkSphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
+                            QueryTriggers triggers = QueryTriggers::Ignore);
+    static std::vector<Collider*> overlapSphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
+                                                QueryTriggers triggers = QueryTriggers::Ignore);
+    static std::optional<RaycastHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                                LayerMask mask = kAllLayers,
+                                                QueryTriggers triggers = QueryTriggers::Ignore);
+};
+
+}  // namespace host

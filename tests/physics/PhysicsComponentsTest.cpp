@@ -1,0 +1,122 @@
+// Colliders, rigid bodies and character controllers on scene objects: transforms and bodies stay in
+// step, and contacts reach the behaviours of both objects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "HeadlessWorld.h"
+#include "host/physics/components/CharacterController.h"
+#include "host/physics/components/Collider.h"
+#include "host/physics/components/Collision.h"
+#include "host/physics/components/PhysicsSystem.h"
+#include "host/physics/components/Rigidbody.h"
+
+namespace {
+
+using host::Vec3;
+
+class ContactLog : public host::Behaviour {
+public:
+    std::vector<std::string> events;
+
+protected:
+    void onTriggerEnter(host::Collider& o) override { events.push_back("triggerEnter:" + o.name()); }
+    void onTriggerExit(host::Collider& o) override { events.push_back("triggerExit:" + o.name()); }
+    void onCollisionEnter(const host::Collision& c) override { events.push_back("collisionEnter:" + c.collider->name()); }
+    void onCollisionExit(const host::Collision& c) override { events.push_back("collisionExit:" + c.collider->name()); }
+    void onControllerColliderHit(const host::ControllerColliderHit& h) override {
+        events.push_back("hit:" + h.collider->name());
+    }
+};
+
+class PhysicsComponents : public testing_support::HeadlessWorld {
+protected:
+    host::GameObject* box(const std::string& name, Vec3 pos, Vec3 size) {
+        auto* go = make(name);
+        go->transform().setPosition(pos);
+        go->addComponent<host::BoxCollider>()->setSize(size);
+        return go;
+    }
+    bool contains(const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    }
+};
+
+TEST_F(PhysicsComponents, DynamicBodyMovesItsTransformAndLands) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* cube = box("Cube", {0, 3, 0}, {1, 1, 1});
+    cube->addComponent<host::Rigidbody>();
+    auto* log = cube->addComponent<ContactLog>();
+    runFor(2.0);
+    EXPECT_NEAR(cube->transform().position().y, 0.5f, 0.05f);
+    EXPECT_TRUE(contains(log->events, "collisionEnter:Ground"));
+}
+
+TEST_F(PhysicsComponents, MovingATransformMovesItsCollider) {
+    auto* wall = box("Wall", {0, 0, 5}, {1, 1, 1});
+    ASSERT_TRUE(host::Physics::raycast({0, 0, 0}, {0, 0, 1}, 10));
+    wall->transform().setPosition({3, 0, 5});
+    EXPECT_FALSE(host::Physics::raycast({0, 0, 0}, {0, 0, 1}, 10));
+    auto hit = host::Physics::raycast({3, 0, 0}, {0, 0, 1}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name(), "Wall");
+    EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
+}
+
+TEST_F(PhysicsComponents, CharacterSlidesAlongAWallAndReportsTheHit) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    box("Wall", {0, 1, 2}, {10, 2, 1});
+    auto* hero = make("Hero");
+    hero->transform().setPosition({0, 1.05f, 0});
+    auto* cc = hero->addComponent<host::CharacterController>();
+    auto* log = hero->addComponent<ContactLog>();
+    frames(1);
+    for (int i = 0; i < 30; ++i) cc->move(Vec3{0.5f, 0, 1}.normalized() * 0.1f);
+    Vec3 p = hero->transform().position();
+    EXPECT_LT(p.z, 1.0f);   // stopped by the wall's face at z = 1.5 minus the radius
+    EXPECT_GT(p.x, 0.5f);   // but slid along it
+    EXPECT_TRUE(contains(log->events, "hit:Wall"));
+}
+
+TEST_F(PhysicsComponents, CharacterEnteringATriggerIsReportedToBothSides) {
+    auto* zone = box("Zone", {0, 1, 3}, {2, 2, 2});
+    zone->getComponent<host::BoxCollider>()->setIsTrigger(true);
+    auto* zoneLog = zone->addComponent<ContactLog>();
+    auto* hero = make("Hero");
+    hero->transform().setPosition({0, 1, 0});
+    auto* cc = hero->addComponent<host::CharacterController>();
+    auto* heroLog = hero->addComponent<ContactLog>();
+    frames(1);
+    for (int i = 0; i < 60; ++i) {
+        cc->move({0, 0, 0.15f});
+        frames(1);
+    }
+    EXPECT_TRUE(contains(zoneLog->events, "triggerEnter:Hero"));
+    EXPECT_TRUE(contains(zoneLog->events, "triggerExit:Hero"));
+    EXPECT_TRUE(contains(heroLog->events, "triggerEnter:Zone"));
+}
+
+TEST_F(PhysicsComponents, DisabledAndDestroyedCollidersLeaveTheWorld) {
+    auto* wall = box("Wall", {0, 0, 5}, {1, 1, 1});
+    auto* c = wall->getComponent<host::BoxCollider>();
+    c->setEnabled(false);
+    EXPECT_FALSE(host::Physics::raycast({0, 0, 0}, {0, 0, 1}, 10));
+    c->setEnabled(true);
+    EXPECT_TRUE(host::Physics::raycast({0, 0, 0}, {0, 0, 1}, 10));
+    world().destroyImmediate(wall);
+    EXPECT_FALSE(host::Physics::raycast({0, 0, 0}, {0, 0, 1}, 10));
+}
+
+TEST_F(PhysicsComponents, ImpulsePushesACube) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* cube = box("Cube", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = cube->addComponent<host::Rigidbody>();
+    rb->setFreezeRotation(true);
+    frames(10);
+    rb->addImpulse({0, 0, 3});
+    runFor(1.0);
+    EXPECT_GT(cube->transform().position().z, 0.5f);
+}
+
+}  // namespace
