@@ -16,7 +16,14 @@ public:
     const std::string& assetPath() const { return _assetPath; }
     void setAssetPath(std::string path) { _assetPath = std::move(path); }
 
+protected:
+    // Called by the asset database: onEnable once the asset's file has been read and its fields
+    // set, onDisable just before the database unloads it.
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+
 private:
+    friend class AssetDatabase;
     std::string _name;
     std::string _assetPath;
 };

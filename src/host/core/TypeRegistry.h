@@ -7,6 +7,7 @@
 #include <boost/mp11/algorithm.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,7 +25,7 @@ class Component;
 class GameObject;
 class Asset;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Enum, ObjectRef, ComponentRef, AssetRef, List, Struct };
+enum class FieldKind { Bool, Int, Int64, Float, String, Vec2, Vec3, Quat, Color, Enum, ObjectRef, ComponentRef, AssetRef, List, Struct };
 
 struct EnumInfo {
     std::string name;
@@ -129,12 +130,12 @@ template <class T> const EnumInfo* enumInfoOf() {
     return &info;
 }
 
-template <class T> void appendFields(std::vector<FieldInfo>& out);
-
-template <class T> void appendFields(std::vector<FieldInfo>& out) {
+// Fields of T (bases first). `Owner` is the most-derived type whose address the accessors get, so
+// a described base that is not the first base class is still reached at the right address.
+template <class Owner, class T = Owner> void appendFields(std::vector<FieldInfo>& out) {
     if constexpr (boost::describe::has_describe_bases<T>::value) {
         boost::mp11::mp_for_each<boost::describe::describe_bases<T, boost::describe::mod_any_access>>(
-            [&](auto B) { appendFields<typename decltype(B)::type>(out); });
+            [&](auto B) { appendFields<Owner, typename decltype(B)::type>(out); });
     }
     if constexpr (boost::describe::has_describe_members<T>::value) {
         using Members = boost::describe::describe_members<
@@ -145,7 +146,10 @@ template <class T> void appendFields(std::vector<FieldInfo>& out) {
             FieldInfo f;
             f.name = D.name;
             f.type = fieldTypeOf<M>();
-            f.address = [](void* owner) -> void* { return &(static_cast<T*>(owner)->*D_t::pointer); };
+            f.address = [](void* owner) -> void* {
+                T* self = static_cast<Owner*>(owner);
+                return &(self->*D_t::pointer);
+            };
             out.push_back(std::move(f));
         });
     }
@@ -155,6 +159,7 @@ template <class T> FieldType makeFieldType() {
     FieldType t;
     if constexpr (std::is_same_v<T, bool>) t.kind = FieldKind::Bool;
     else if constexpr (std::is_same_v<T, int>) t.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<T, std::int64_t>) t.kind = FieldKind::Int64;
     else if constexpr (std::is_same_v<T, float>) t.kind = FieldKind::Float;
     else if constexpr (std::is_same_v<T, std::string>) t.kind = FieldKind::String;
     else if constexpr (std::is_same_v<T, Vec2>) t.kind = FieldKind::Vec2;

@@ -1,0 +1,57 @@
+// The asset database: loads the assets under the asset directory by path, once, and shares them
+// (every reference to "data/DataSO.json" sees the same object, so overwriting its fields in place
+// is seen everywhere). JSON files are object templates ({"root": ...}) or data assets
+// ({"type": "DataSO", "fields": ...}); other kinds of file come in through loaders by extension.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "host/content/Asset.h"
+
+namespace host {
+
+class AssetDatabase {
+public:
+    // The directory that asset paths are relative to: HATCHWAY_ASSET_DIR unless set; an empty
+    // `dir` goes back to it. Does not unload what is loaded.
+    static const std::string& root();
+    static void setRoot(std::string dir);
+
+    // The asset at `path` ("data/DataSO.json"), loaded on first use. nullptr, after an error
+    // line naming the file, when it is missing or broken; a failed load is retried next time.
+    static Asset* loadAsset(std::string_view path);
+    // As loadAsset, and nullptr (with an error line) when the asset is not a T.
+    template <class T>
+    static T* load(std::string_view path) {
+        Asset* a = loadAsset(path);
+        T* t = dynamic_cast<T*>(a);
+        if (a && !t) logWrongType(*a, typeid(T));
+        return t;
+    }
+    // The asset at `path` if it is loaded; never loads.
+    static Asset* find(std::string_view path);
+    // Every loaded asset gets onDisable, then is destroyed: references to it report none. Tests
+    // call it between cases; a later load reads the file again.
+    static void unloadAll();
+
+    // Builds an asset from a file's bytes; nullptr with `error` set when it cannot.
+    using Loader =
+        std::function<std::unique_ptr<Asset>(std::string_view bytes, const std::string& path, std::string& error)>;
+    // Loader for files ending in `extension` (".png"); JSON files are read by the database itself.
+    static void setLoader(std::string extension, Loader loader);
+
+    // The text of a file below the root (scene files are read this way); nullopt when missing.
+    static std::optional<std::string> readFile(std::string_view path);
+    // "a/./b.json" -> "a/b.json"; false, with `error` set, for empty, absolute or escaping paths.
+    static bool normalizePath(std::string_view path, std::string& out, std::string& error);
+
+private:
+    static void logWrongType(const Asset& asset, const std::type_info& expected);
+};
+
+}  // namespace host
