@@ -1,0 +1,171 @@
+// The collision queries of character moves: the capsule sweep (other characters cast analytically,
+// bodies whose bounds miss the swept bounds skipped, the rest by Bullet's convex cast), the ledge
+// probe and the push out of penetrations. All honour the character's layer row and ignore
+// triggers, the character itself and pairs set to ignore each other.
+#include "host/physics/BulletWorld.h"
+#include "host/physics/CapsuleCast.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kMaxRecoveryRounds = 4;
+constexpr float kRecoverSlop = 0.001f;  // metres added to each push out of a collider
+constexpr float kSlideAlong = 1e-3f;    // |cos| below which a contact is slid along, not hit
+
+bool blocksCharacter(const btCollisionObject* self, const btCollisionObject* other) {
+    return other != self && other->getUserIndex2() != CategoryTrigger && self->checkCollideWith(other);
+}
+
+// Closest solid hit of the swept capsule. Other characters are cast analytically in needsCollision
+// (upright capsules, far cheaper than a convex cast), other bodies whose bounds miss the swept
+// bounds are skipped, and the rest go to Bullet's convex cast.
+struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
+    CharacterSweep(const btCollisionObject* self, const btCapsuleShape* capsule, const btVector3& from,
+                   const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(self), direction((to - from).normalized()) {
+        moving = {fromBt(from), float(capsule->getRadius()), float(capsule->getHalfHeight())};
+        btVector3 lo1, hi1, lo2, hi2;
+        capsule->getAabb(btTransform(btQuaternion::getIdentity(), from), lo1, hi1);
+        capsule->getAabb(btTransform(btQuaternion::getIdentity(), to), lo2, hi2);
+        lo1.setMin(lo2);
+        hi1.setMax(hi2);
+        sweptLo = lo1;
+        sweptHi = hi1;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!ClosestConvexResultCallback::needsCollision(proxy) || !blocksCharacter(self, other)) return false;
+        if (other->getUserIndex2() == CategoryCharacter) {
+            castCharacter(other);
+            return false;
+        }
+        btVector3 lo, hi;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
+        return TestAabbAgainstAabb2(sweptLo, sweptHi, lo, hi);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        // Surfaces we slide along or move away from do not stop the move.
+        if (n.dot(direction) > -kSlideAlong) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    void castCharacter(const btCollisionObject* other) const {
+        auto* shape = static_cast<const btCapsuleShape*>(other->getCollisionShape());
+        UprightCapsule still{fromBt(other->getWorldTransform().getOrigin()), float(shape->getRadius()),
+                             float(shape->getHalfHeight())};
+        auto c = castUprightCapsule(moving, fromBt(m_convexToWorld - m_convexFromWorld), still);
+        if (!c || Vec3::dot(c->normal, fromBt(direction)) > -kSlideAlong || c->fraction >= characterFraction) return;
+        characterFraction = c->fraction;
+        characterHit = other;
+        characterContact = *c;
+    }
+
+    // Takes the analytic character hit when it comes first.
+    void merge() {
+        if (!characterHit || characterFraction >= m_closestHitFraction) return;
+        m_closestHitFraction = characterFraction;
+        m_hitCollisionObject = characterHit;
+        m_hitNormalWorld = toBt(characterContact.normal);
+        m_hitPointWorld = toBt(characterContact.point);
+    }
+
+    const btCollisionObject* self;
+    btVector3 direction;
+    UprightCapsule moving;
+    btVector3 sweptLo, sweptHi;
+    // needsCollision is const: the analytic results are bookkeeping of this one query.
+    mutable float characterFraction = 1.0f;
+    mutable const btCollisionObject* characterHit = nullptr;
+    mutable CapsuleContact characterContact;
+};
+
+// The deepest penetration of the capsule into one collider.
+struct Penetration : btCollisionWorld::ContactResultCallback {
+    explicit Penetration(const btCollisionObject* self) : self(self) {}
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() < depth) {
+            depth = cp.getDistance();
+            // The normal is on body 1 pointing towards body 0.
+            push = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        }
+        return 0;
+    }
+
+    const btCollisionObject* self;
+    btScalar depth = 0;
+    btVector3 push{0, 0, 0};
+};
+
+// The closest solid surface under a short ray, for the step check.
+struct StepRay : btCollisionWorld::ClosestRayResultCallback {
+    StepRay(const btCollisionObject* self, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ClosestRayResultCallback::needsCollision(proxy) &&
+               blocksCharacter(self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    const btCollisionObject* self;
+};
+
+}  // namespace
+
+CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, Vec3 to) {
+    const btCollisionObject* self = r.object.get();
+    auto* capsule = static_cast<const btCapsuleShape*>(r.shape.shape.get());
+    btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
+    CharacterSweep sweep(self, capsule, a.getOrigin(), b.getOrigin());
+    sweep.m_collisionFilterGroup = static_cast<int>(layerBit(r.layer));
+    sweep.m_collisionFilterMask = static_cast<int>(layers.collisionMask(r.layer));
+    world.convexSweepTest(capsule, a, b, sweep);
+    sweep.merge();
+    if (!sweep.hasHit()) return {};
+    return {sweep.m_hitCollisionObject, float(sweep.m_closestHitFraction),
+            fromBt(sweep.m_hitNormalWorld).normalized(), fromBt(sweep.m_hitPointWorld)};
+}
+
+bool PhysicsWorld::Impl::walkableBelow(const BodyRecord& r, Vec3 from, Vec3 to, float minNormalY) {
+    StepRay ray(r.object.get(), toBt(from), toBt(to));
+    ray.m_collisionFilterGroup = static_cast<int>(layerBit(r.layer));
+    ray.m_collisionFilterMask = static_cast<int>(layers.collisionMask(r.layer));
+    world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= minNormalY;
+}
+
+Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
+    btCollisionObject* self = r.object.get();
+    btTransform& transform = self->getWorldTransform();
+    const int group = static_cast<int>(layerBit(r.layer));
+    const int mask = static_cast<int>(layers.collisionMask(r.layer));
+    for (int round = 0; round < kMaxRecoveryRounds; ++round) {
+        transform.setOrigin(toBt(p));
+        btVector3 lo, hi;
+        self->getCollisionShape()->getAabb(transform, lo, hi);
+        gatherCandidates(lo, hi);
+        btScalar deepest = 0;
+        btVector3 push(0, 0, 0);
+        for (btCollisionObject* other : candidates) {
+            const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
+            if (!blocksCharacter(self, other) || (proxy->m_collisionFilterGroup & mask) == 0 ||
+                (group & proxy->m_collisionFilterMask) == 0)
+                continue;
+            Penetration pen(self);
+            world.contactPairTest(self, other, pen);
+            if (pen.depth < deepest) {
+                deepest = pen.depth;
+                push = pen.push;
+            }
+        }
+        if (deepest >= 0) break;
+        p += fromBt(push).normalized() * (float(-deepest) + kRecoverSlop);
+    }
+    return p;
+}
+
+}  // namespace host

@@ -1,0 +1,158 @@
+// Contact events: after each step, the set of touching pairs is read back and compared with the set
+// of the step before. Trigger pairs come from each trigger's ghost pair cache, collision pairs from
+// the dispatcher's manifolds; both are decided by the manifold points of the world's narrow phase.
+#include <algorithm>
+
+#include "host/physics/BulletWorld.h"
+
+namespace host {
+
+namespace {
+
+// Contact points farther apart than this (metres) do not count as touching. Resting bodies sit at
+// about zero; the narrow phase keeps points up to 2 cm apart.
+constexpr float kTouchDistance = 0.01f;
+
+// Sort key that orders bodies by slot index first.
+std::uint64_t orderKey(BodyId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+
+
+}  // namespace
+
+// Dynamic bodies: as the step began; kinematic ones: as derived from their last move; else zero.
+Vec3 PhysicsWorld::Impl::velocityOf(const btCollisionObject* object) const {
+    const BodyRecord* r = recordOf(object);
+    if (r->motion == MotionType::Dynamic && r->kind == BodyKind::Rigid) return r->stepVelocity;
+    const btRigidBody* rb = btRigidBody::upcast(object);
+    return rb ? fromBt(rb->getLinearVelocity()) : Vec3{};
+}
+
+void PhysicsWorld::Impl::collectContacts() {
+    currentPairs.clear();
+    collectTriggerPairs();
+    collectCollisionPairs();
+    std::sort(currentPairs.begin(), currentPairs.end());
+    // Several manifolds of one pair become one record.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < currentPairs.size(); ++i) {
+        if (kept > 0 && currentPairs[kept - 1].samePair(currentPairs[i])) {
+            ContactEvent& into = currentPairs[kept - 1].contact;
+            const ContactEvent& from = currentPairs[i].contact;
+            for (int p = 0; p < from.pointCount && into.pointCount < ContactEvent::kMaxPoints; ++p)
+                into.points[into.pointCount++] = from.points[p];
+            into.impulse += from.impulse;
+            continue;
+        }
+        if (kept != i) currentPairs[kept] = currentPairs[i];
+        ++kept;
+    }
+    currentPairs.resize(kept);
+    emitEvents();
+}
+
+// Fills the canonical identity of a pair (lower slot index as a); returns true when swapped.
+static bool startRecord(PairRecord& rec, const PhysicsWorld::Impl& impl, const btCollisionObject* o0,
+                        const btCollisionObject* o1, bool trigger) {
+    BodyId id0 = impl.idOf(o0), id1 = impl.idOf(o1);
+    bool swapped = orderKey(id1) < orderKey(id0);
+    if (swapped) {
+        std::swap(id0, id1);
+        std::swap(o0, o1);
+    }
+    rec.keyA = orderKey(id0);
+    rec.keyB = orderKey(id1);
+    rec.trigger = trigger;
+    rec.contact = ContactEvent{};
+    rec.contact.a = id0;
+    rec.contact.b = id1;
+    rec.contact.userA = impl.recordOf(o0)->userData;
+    rec.contact.userB = impl.recordOf(o1)->userData;
+    return swapped;
+}
+
+void PhysicsWorld::Impl::collectTriggerPairs() {
+    btOverlappingPairCache* worldPairs = broadphase.getOverlappingPairCache();
+    for (auto& slot : slots) {
+        BodyRecord* r = slot.body.get();
+        if (!r || r->kind != BodyKind::Trigger || !r->inWorld) continue;
+        auto* ghost = static_cast<btPairCachingGhostObject*>(r->object.get());
+        btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair* pair = worldPairs->findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
+            if (!pair || !pair->m_algorithm) continue;
+            manifolds.resize(0);
+            pair->m_algorithm->getAllContactManifolds(manifolds);
+            bool touching = false;
+            for (int m = 0; m < manifolds.size() && !touching; ++m)
+                for (int p = 0; p < manifolds[m]->getNumContacts() && !touching; ++p)
+                    touching = manifolds[m]->getContactPoint(p).getDistance() <= kTouchDistance;
+            if (!touching) continue;
+            auto* o0 = static_cast<const btCollisionObject*>(pair->m_pProxy0->m_clientObject);
+            auto* o1 = static_cast<const btCollisionObject*>(pair->m_pProxy1->m_clientObject);
+            // Two triggers never pair (the filter drops them), so this pair is seen from one ghost.
+            startRecord(currentPairs.emplace_back(), *this, o0, o1, true);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::collectCollisionPairs() {
+    const int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if ((o0->getUserIndex2() | o1->getUserIndex2()) & CategoryTrigger) continue;
+        int touching = 0;
+        for (int p = 0; p < m->getNumContacts(); ++p)
+            if (m->getContactPoint(p).getDistance() <= kTouchDistance) ++touching;
+        if (touching == 0) continue;
+
+        PairRecord& rec = currentPairs.emplace_back();
+        bool swapped = startRecord(rec, *this, o0, o1, false);
+        ContactEvent& c = rec.contact;
+        // Bullet's normal points from body1 towards body0; ours from b towards a.
+        const float sign = swapped ? -1.0f : 1.0f;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() > kTouchDistance) continue;
+            Vec3 normal = fromBt(pt.m_normalWorldOnB) * sign;
+            c.impulse += normal * float(pt.getAppliedImpulse());
+            if (c.pointCount < ContactEvent::kMaxPoints)
+                c.points[c.pointCount++] = {fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                                            normal, float(pt.getDistance())};
+        }
+        Vec3 v0 = velocityOf(o0), v1 = velocityOf(o1);
+        c.relativeVelocity = swapped ? v1 - v0 : v0 - v1;
+    }
+}
+
+void PhysicsWorld::Impl::emitEvents() {
+    events.clear();
+    auto emit = [this](const PairRecord& rec, ContactType type) {
+        ContactEvent& e = events.emplace_back(rec.contact);
+        e.type = type;
+        if (type == ContactType::TriggerExit || type == ContactType::CollisionExit) {
+            e.pointCount = 0;
+            e.relativeVelocity = {};
+            e.impulse = {};
+        }
+    };
+    std::size_t i = 0, j = 0;
+    while (i < previousPairs.size() || j < currentPairs.size()) {
+        if (j == currentPairs.size() || (i < previousPairs.size() && previousPairs[i] < currentPairs[j])) {
+            const PairRecord& gone = previousPairs[i++];
+            emit(gone, gone.trigger ? ContactType::TriggerExit : ContactType::CollisionExit);
+        } else if (i == previousPairs.size() || currentPairs[j] < previousPairs[i]) {
+            const PairRecord& fresh = currentPairs[j++];
+            emit(fresh, fresh.trigger ? ContactType::TriggerEnter : ContactType::CollisionEnter);
+        } else {
+            const PairRecord& still = currentPairs[j];
+            if (!still.trigger) emit(still, ContactType::CollisionStay);
+            ++i;
+            ++j;
+        }
+    }
+    std::swap(previousPairs, currentPairs);
+}
+
+}  // namespace host

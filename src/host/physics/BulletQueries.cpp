@@ -1,0 +1,303 @@
+// Ray, sphere-overlap and sphere-sweep queries. Callbacks live on the stack and the overlap tests
+// walk the broadphase trees with a reused stack, so a query does not allocate. Boxes, spheres and
+// capsules are tested exactly here; Bullet's narrow phase handles meshes and the sphere sweep.
+// Shapes a ray or a swept sphere starts inside are not reported.
+#include <algorithm>
+#include <cmath>
+
+#include "host/physics/BulletWorld.h"
+#include "host/physics/RayShapes.h"
+
+namespace host {
+
+namespace {
+
+constexpr float kMaxQueryDistance = 1.0e4f;  // metres; "infinite" rays are cut here
+
+// Direction and length of a query, or false when there is nothing to cast.
+bool castSegment(Vec3 origin, Vec3 direction, float& maxDistance, Vec3& unit) {
+    if (!finite(origin) || !finite(direction)) return false;
+    unit = direction.normalized();
+    if (unit.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    return true;
+}
+
+template <class Base>
+struct Filtered : Base {
+    using Base::Base;
+    LayerMask mask = kAllLayers;
+    QueryTriggers triggers = QueryTriggers::Ignore;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return PhysicsWorld::Impl::queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                                mask, triggers);
+    }
+};
+
+// Whether a ray hits a primitive shape (exactly, without a convex cast): 1 or 0, and -1 for other
+// shapes, left to Bullet.
+int rayPrimitive(const btCollisionObject* object, const btVector3& from, const btVector3& to, btScalar& fraction,
+                 btVector3& normal) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& t = object->getWorldTransform();
+    const Vec3 origin = fromBt(t.invXform(from));
+    const Vec3 delta = fromBt((to - from) * t.getBasis());  // row vector times basis: inverse rotation
+    std::optional<ShapeRayHit> hit;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = rayBox(origin, delta, fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()));
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = raySphere(origin, delta, float(static_cast<const btSphereShape*>(shape)->getRadius()));
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            hit = rayCapsule(origin, delta, float(capsule->getRadius()), float(capsule->getHalfHeight()));
+            break;
+        }
+        default:
+            return -1;
+    }
+    if (!hit) return 0;
+    fraction = hit->fraction;
+    normal = t.getBasis() * toBt(hit->normal);
+    return 1;
+}
+
+// Closest hit: primitives are tested in needsCollision (and then skipped by Bullet), other shapes by
+// Bullet; merge() keeps the nearer of the two.
+struct ClosestRay : Filtered<btCollisionWorld::ClosestRayResultCallback> {
+    using Filtered::Filtered;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Filtered::needsCollision(proxy)) return false;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        btScalar f;
+        btVector3 n;
+        int hit = rayPrimitive(object, m_rayFromWorld, m_rayToWorld, f, n);
+        if (hit < 0) return true;
+        if (hit == 1 && f < primitiveFraction) {
+            primitiveFraction = f;
+            primitiveObject = object;
+            primitiveNormal = n;
+        }
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
+        if (hit.m_hitFraction <= 0) return m_closestHitFraction;
+        return ClosestRayResultCallback::addSingleResult(hit, normalInWorldSpace);
+    }
+    void merge() {
+        if (!primitiveObject || primitiveFraction >= m_closestHitFraction) return;
+        m_closestHitFraction = primitiveFraction;
+        m_collisionObject = primitiveObject;
+        m_hitNormalWorld = primitiveNormal;
+        m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, primitiveFraction);
+    }
+    // needsCollision is const: the primitive results are bookkeeping of this one query.
+    mutable btScalar primitiveFraction = 1;
+    mutable const btCollisionObject* primitiveObject = nullptr;
+    mutable btVector3 primitiveNormal;
+};
+
+struct AllRays : Filtered<btCollisionWorld::RayResultCallback> {
+    AllRays(const PhysicsWorld::Impl& impl, Vec3 origin, Vec3 unit, float length, std::vector<RayHit>& out)
+        : impl(impl), origin(origin), unit(unit), length(length), out(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Filtered::needsCollision(proxy)) return false;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        btScalar f;
+        btVector3 n;
+        int hit = rayPrimitive(object, toBt(origin), toBt(origin + unit * length), f, n);
+        if (hit < 0) return true;
+        if (hit == 1) record(object, f, n);
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
+        if (hit.m_hitFraction <= 0) return m_closestHitFraction;
+        m_collisionObject = hit.m_collisionObject;
+        record(hit.m_collisionObject, hit.m_hitFraction,
+               normalInWorldSpace ? hit.m_hitNormalLocal
+                                  : hit.m_collisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal);
+        return m_closestHitFraction;  // keep the whole ray
+    }
+    void record(const btCollisionObject* object, btScalar fraction, const btVector3& normal) const {
+        float d = float(fraction) * length;
+        out.push_back({origin + unit * d, fromBt(normal).normalized(), d, impl.idOf(object), impl.recordOf(object)->userData});
+    }
+    const PhysicsWorld::Impl& impl;
+    Vec3 origin, unit;
+    float length;
+    std::vector<RayHit>& out;
+};
+
+struct ClosestSweep : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
+    using Filtered::Filtered;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
+        if (hit.m_hitFraction <= 0) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(hit, normalInWorldSpace);
+    }
+};
+
+// Whether the query sphere and one collider overlap (touching counts).
+struct Touch : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= 0) touching = true;
+        return 0;
+    }
+};
+
+// Exact sphere tests for the primitive shapes, which most colliders are; 0 or 1, or -1 for shapes
+// left to Bullet's narrow phase (meshes). Touching counts as overlapping.
+int sphereTouches(const btCollisionObject* object, const btVector3& centre, btScalar radius) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& t = object->getWorldTransform();
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            btVector3 local = t.invXform(centre);
+            btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+            btVector3 nearest(btClamped(local.x(), -half.x(), half.x()), btClamped(local.y(), -half.y(), half.y()),
+                              btClamped(local.z(), -half.z(), half.z()));
+            return (local - nearest).length2() <= radius * radius;
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            btScalar reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
+            return (centre - t.getOrigin()).length2() <= reach * reach;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            btVector3 local = t.invXform(centre);
+            btScalar h = capsule->getHalfHeight();
+            btVector3 nearest(0, btClamped(local.y(), -h, h), 0);
+            btScalar reach = radius + capsule->getRadius();
+            return (local - nearest).length2() <= reach * reach;
+        }
+        default:
+            return -1;
+    }
+}
+
+bool sphereOverlaps(btCollisionWorld& world, btCollisionObject& query, btCollisionObject* object,
+                    const btVector3& centre, btScalar radius) {
+    int exact = sphereTouches(object, centre, radius);
+    if (exact >= 0) return exact == 1;
+    Touch touch;
+    world.contactPairTest(&query, object, touch);
+    return touch.touching;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::queryAccepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers) {
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!proxy || (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+    return triggers == QueryTriggers::Collide || object->getUserIndex2() != CategoryTrigger;
+}
+
+void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& hi) const {
+    const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    candidates.clear();
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        nodeStack.clear();
+        nodeStack.push_back(tree.m_root);
+        while (!nodeStack.empty()) {
+            const btDbvtNode* node = nodeStack.back();
+            nodeStack.pop_back();
+            if (!Intersect(node->volume, volume)) continue;
+            if (node->isleaf()) {
+                auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+                candidates.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            } else {
+                nodeStack.push_back(node->childs[0]);
+                nodeStack.push_back(node->childs[1]);
+            }
+        }
+    }
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                            QueryTriggers triggers) const {
+    Vec3 unit;
+    if (!castSegment(origin, direction, maxDistance, unit)) return std::nullopt;
+    btVector3 from = toBt(origin), to = toBt(origin + unit * maxDistance);
+    ClosestRay ray(from, to);
+    ray.mask = mask;
+    ray.triggers = triggers;
+    _impl->world.rayTest(from, to, ray);
+    ray.merge();
+    if (!ray.hasHit()) return std::nullopt;
+    float d = float(ray.m_closestHitFraction) * maxDistance;
+    return RayHit{origin + unit * d, fromBt(ray.m_hitNormalWorld).normalized(), d, _impl->idOf(ray.m_collisionObject),
+                  _impl->recordOf(ray.m_collisionObject)->userData};
+}
+
+std::size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,
+                                     LayerMask mask, QueryTriggers triggers) const {
+    out.clear();
+    Vec3 unit;
+    if (!castSegment(origin, direction, maxDistance, unit)) return 0;
+    AllRays rays(*_impl, origin, unit, maxDistance, out);
+    rays.mask = mask;
+    rays.triggers = triggers;
+    _impl->world.rayTest(toBt(origin), toBt(origin + unit * maxDistance), rays);
+    std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    return out.size();
+}
+
+bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers) const {
+    if (!(radius > 0.0f) || !finite(centre)) return false;
+    Impl& impl = *_impl;
+    impl.querySphere.setUnscaledRadius(radius);
+    impl.queryObject.getWorldTransform().setOrigin(toBt(centre));
+    impl.gatherCandidates(toBt(centre - Vec3::one() * radius), toBt(centre + Vec3::one() * radius));
+    for (btCollisionObject* object : impl.candidates)
+        if (Impl::queryAccepts(object, mask, triggers) &&
+            sphereOverlaps(impl.world, impl.queryObject, object, toBt(centre), radius))
+            return true;
+    return false;
+}
+
+std::size_t PhysicsWorld::overlapSphere(Vec3 centre, float radius, std::vector<BodyId>& out, LayerMask mask,
+                                        QueryTriggers triggers) const {
+    out.clear();
+    if (!(radius > 0.0f) || !finite(centre)) return 0;
+    Impl& impl = *_impl;
+    impl.querySphere.setUnscaledRadius(radius);
+    impl.queryObject.getWorldTransform().setOrigin(toBt(centre));
+    impl.gatherCandidates(toBt(centre - Vec3::one() * radius), toBt(centre + Vec3::one() * radius));
+    for (btCollisionObject* object : impl.candidates)
+        if (Impl::queryAccepts(object, mask, triggers) &&
+            sphereOverlaps(impl.world, impl.queryObject, object, toBt(centre), radius))
+            out.push_back(impl.idOf(object));
+    std::sort(out.begin(), out.end(), [](BodyId a, BodyId b) { return a.index < b.index; });
+    return out.size();
+}
+
+std::vector<BodyId> PhysicsWorld::overlapSphere(Vec3 centre, float radius, LayerMask mask,
+                                                QueryTriggers triggers) const {
+    std::vector<BodyId> out;
+    overlapSphere(centre, radius, out, mask, triggers);
+    return out;
+}
+
+std::optional<RayHit> PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                               LayerMask mask, QueryTriggers triggers) const {
+    Vec3 unit;
+    if (!(radius > 0.0f) || !castSegment(origin, direction, maxDistance, unit)) return std::nullopt;
+    Impl& impl = *_impl;
+    impl.querySphere.setUnscaledRadius(radius);
+    btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    btTransform to(btQuaternion::getIdentity(), toBt(origin + unit * maxDistance));
+    ClosestSweep sweep(from.getOrigin(), to.getOrigin());
+    sweep.mask = mask;
+    sweep.triggers = triggers;
+    impl.world.convexSweepTest(&impl.querySphere, from, to, sweep);
+    if (!sweep.hasHit()) return std::nullopt;
+    float d = float(sweep.m_closestHitFraction) * maxDistance;
+    return RayHit{fromBt(sweep.m_hitPointWorld), fromBt(sweep.m_hitNormalWorld).normalized(), d,
+                  impl.idOf(sweep.m_hitCollisionObject), impl.recordOf(sweep.m_hitCollisionObject)->userData};
+}
+
+}  // namespace host

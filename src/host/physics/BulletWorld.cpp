@@ -1,0 +1,194 @@
+// PhysicsWorld on Bullet: the world itself, stepping, layers, the pair filter and the body slots.
+// Uses a btDiscreteDynamicsWorld with a btDbvtBroadphase and one sequential-impulse step per call;
+// leaves out sub-stepping, motion states, constraints and continuous collision.
+#include "host/physics/BulletWorld.h"
+
+#include <fmt/format.h>
+
+#include "host/core/Log.h"
+
+namespace host {
+
+int BodyRecord::category() const {
+    switch (kind) {
+        case BodyKind::Trigger: return CategoryTrigger;
+        case BodyKind::Character: return CategoryCharacter;
+        case BodyKind::Rigid: break;
+    }
+    switch (motion) {
+        case MotionType::Static: return CategoryStatic;
+        case MotionType::Kinematic: return CategoryKinematic;
+        case MotionType::Dynamic: return CategoryDynamic;
+    }
+    return CategoryStatic;
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
+    if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
+    int c0 = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
+    int c1 = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+    int both = c0 | c1;
+    if (both == CategoryStatic) return false;
+    if ((both & CategoryStatic) && (both & (CategoryTrigger | CategoryCharacter))) return false;
+    if (c0 == c1 && (c0 == CategoryTrigger || c0 == CategoryCharacter)) return false;
+    return true;
+}
+
+PhysicsWorld::Impl::Impl() {
+    // Static bodies only move by setPose, which updates their bounds itself.
+    world.setForceUpdateAllAabbs(false);
+    world.setGravity(toBt(gravity));
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    queryObject.setCollisionShape(&querySphere);
+    nodeStack.reserve(128);
+    candidates.reserve(64);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Bullet keeps raw pointers: every object leaves the world before it is deleted.
+    for (auto& slot : slots)
+        if (slot.body && slot.body->inWorld) removeFromWorld(*slot.body);
+}
+
+BodyRecord* PhysicsWorld::Impl::find(BodyId id, const char* what) const {
+    if (id.index < slots.size()) {
+        const Slot& s = slots[id.index];
+        if (s.body && s.generation == id.generation) return s.body.get();
+    }
+    if (what)
+        Log::warning(fmt::format("[PhysicsWorld] {}: body {}:{} does not exist (destroyed or never created)",
+                                 what, id.index, id.generation));
+    return nullptr;
+}
+
+BodyRecord* PhysicsWorld::Impl::recordOf(const btCollisionObject* object) const {
+    auto index = static_cast<std::size_t>(object->getUserIndex());
+    return index < slots.size() ? slots[index].body.get() : nullptr;
+}
+
+BodyId PhysicsWorld::Impl::idOf(const btCollisionObject* object) const {
+    return {static_cast<std::uint32_t>(object->getUserIndex()),
+            static_cast<std::uint32_t>(object->getUserIndex3())};
+}
+
+BodyId PhysicsWorld::Impl::allocate(std::unique_ptr<BodyRecord> record) {
+    std::uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    Slot& slot = slots[index];
+    if (++slot.generation == 0) slot.generation = 1;  // 0 means "no body"
+    slot.body = std::move(record);
+    ++bodyCount;
+    BodyId id{index, slot.generation};
+    tagObject(*slot.body, id);
+    return id;
+}
+
+void PhysicsWorld::Impl::tagObject(BodyRecord& r, BodyId id) {
+    r.object->setUserIndex(static_cast<int>(id.index));
+    r.object->setUserIndex3(static_cast<int>(id.generation));
+    r.object->setUserIndex2(r.category());
+}
+
+void PhysicsWorld::Impl::addToWorld(BodyRecord& r) {
+    if (r.inWorld) return;
+    r.object->setUserIndex2(r.category());
+    int group = static_cast<int>(layerBit(r.layer));
+    int mask = static_cast<int>(layers.collisionMask(r.layer));
+    if (auto* rb = r.rigid()) {
+        world.addRigidBody(rb, group, mask);
+        // A sleeping body would not look for contacts with its new neighbours.
+        if (r.motion == MotionType::Dynamic) rb->activate(true);
+    } else {
+        world.addCollisionObject(r.object.get(), group, mask);
+    }
+    r.inWorld = true;
+}
+
+void PhysicsWorld::Impl::wakeTouching(const BodyRecord& r) {
+    const BodyId id = idOf(r.object.get());
+    for (const PairRecord& pair : previousPairs) {
+        BodyId other = pair.contact.a == id ? pair.contact.b : pair.contact.b == id ? pair.contact.a : BodyId{};
+        if (!other) continue;
+        if (BodyRecord* o = find(other, nullptr); o && o->motion == MotionType::Dynamic && o->rigid())
+            o->rigid()->activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::removeFromWorld(BodyRecord& r) {
+    if (!r.inWorld) return;
+    // Sleeping bodies resting on this one must notice that it is gone.
+    wakeTouching(r);
+    if (auto* rb = r.rigid())
+        world.removeRigidBody(rb);
+    else
+        world.removeCollisionObject(r.object.get());
+    r.inWorld = false;
+}
+
+void PhysicsWorld::Impl::refilter(BodyRecord& r) {
+    if (!r.inWorld) {
+        r.object->setUserIndex2(r.category());
+        return;
+    }
+    removeFromWorld(r);
+    addToWorld(r);
+}
+
+// --- PhysicsWorld: simulation and layers
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    _impl->gravity = g;
+    _impl->world.setGravity(toBt(g));
+    // Bodies take the world's gravity when added; give it to those already in the world.
+    for (auto& slot : _impl->slots) {
+        if (!slot.body) continue;
+        if (auto* rb = slot.body->rigid(); rb && slot.body->useGravity && slot.body->motion == MotionType::Dynamic) {
+            rb->setGravity(toBt(g));
+            rb->activate(true);
+        }
+    }
+}
+
+Vec3 PhysicsWorld::gravity() const { return _impl->gravity; }
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0.0f)) {
+        Log::warning(fmt::format("[PhysicsWorld] step: time step {} is not positive; nothing simulated", dt));
+        _impl->events.clear();
+        return;
+    }
+    // Contacts report the velocities the bodies met with, not those the solver left them.
+    for (auto& slot : _impl->slots)
+        if (BodyRecord* r = slot.body.get(); r && r->motion == MotionType::Dynamic && r->rigid())
+            r->stepVelocity = fromBt(r->rigid()->getLinearVelocity());
+    // maxSubSteps 0: one step of exactly dt, no interpolation.
+    _impl->world.stepSimulation(dt, 0, dt);
+    _impl->collectContacts();
+}
+
+const std::vector<ContactEvent>& PhysicsWorld::contacts() const { return _impl->events; }
+
+const PhysicsLayers& PhysicsWorld::layers() const { return _impl->layers; }
+
+void PhysicsWorld::setLayerName(int index, std::string_view name) { _impl->layers.setName(index, name); }
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (_impl->layers.collides(a, b) == collide) return;
+    _impl->layers.setCollision(a, b, collide);
+    // Existing pairs were admitted under the old matrix: re-insert the bodies of both layers.
+    for (auto& slot : _impl->slots)
+        if (slot.body && (slot.body->layer == a || slot.body->layer == b)) _impl->refilter(*slot.body);
+}
+
+}  // namespace host

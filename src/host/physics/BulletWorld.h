@@ -1,0 +1,175 @@
+// Private to src/host/physics: the Bullet side of PhysicsWorld. Only the physics .cpp files include
+// this header; nothing above the host sees a Bullet type.
+//
+// Every collision object carries its slot index in userIndex, its generation in userIndex3 and its
+// Category bit in userIndex2, so a broadphase proxy or manifold maps back to a BodyId without a look-up.
+// A body's Bullet transform sits at its shape centre (pose origin + rotation * centre * scale), so a
+// dynamic body turns about the middle of its shape.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "host/physics/PhysicsWorld.h"
+
+namespace host {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+enum class BodyKind : std::uint8_t { Rigid, Trigger, Character };
+
+// What a body is to the pair filter: which pairs are worth a narrow phase.
+enum Category : int {
+    CategoryStatic = 1,
+    CategoryKinematic = 2,
+    CategoryDynamic = 4,
+    CategoryTrigger = 8,
+    CategoryCharacter = 16,
+};
+
+// Declared so that the shape dies before the mesh interface it reads.
+struct BuiltShape {
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;  // mesh shapes point into it
+    std::unique_ptr<btCollisionShape> shape;
+};
+
+// The Bullet shape of `desc` at `scale`: boxes scale per axis, spheres by the largest axis, capsules
+// their radius by max(x, z) and their height by y. Degenerate sizes are raised to 1 mm.
+BuiltShape buildShape(const ShapeDesc& desc, Vec3 scale);
+
+struct BodyRecord {
+    BodyKind kind = BodyKind::Rigid;
+    MotionType motion = MotionType::Static;
+    ShapeDesc shapeDesc;
+    Vec3 centre;
+    Vec3 scale{1, 1, 1};
+    Quat rotation;          // characters only: their capsule stays upright
+    float mass = 1.0f;
+    bool useGravity = true;
+    bool enabled = true;
+    bool inWorld = false;
+    int layer = 0;
+    std::uint64_t userData = 0;
+    AxisLock freezeRotation;
+    CharacterDesc character;
+    std::uint8_t lastFlags = CollisionNone;
+    bool mayOverlap = true;  // characters: placed since the last move, so check for penetration
+    Vec3 stepVelocity;       // dynamic bodies: linear velocity when the last step began
+    std::vector<BodyId> ignored;  // partners of setIgnoreCollision, unlinked on destroy
+    BuiltShape shape;                           // outlives `object`, which points to it
+    std::unique_ptr<btCollisionObject> object;
+
+    btRigidBody* rigid() const { return kind == BodyKind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    int category() const;
+    Vec3 scaledCentre() const { return Vec3::scale(centre, scale); }
+};
+
+struct Slot {
+    std::uint32_t generation = 0;
+    std::unique_ptr<BodyRecord> body;
+};
+
+// Drops pairs that never matter: static-static, trigger-static, trigger-trigger, character-static
+// and character-character (characters meet those through their sweeps), and pairs the layer matrix
+// separates (the proxies' group is the layer bit, their mask the layer's matrix row).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// One touching pair as seen after a step, in canonical order (a has the lower slot index), with
+// the event data it would report.
+struct PairRecord {
+    std::uint64_t keyA = 0, keyB = 0;
+    bool trigger = false;
+    ContactEvent contact;
+    bool operator<(const PairRecord& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+    bool samePair(const PairRecord& o) const { return keyA == o.keyA && keyB == o.keyB; }
+};
+
+// The first solid collider met by a character's sweep.
+struct CharacterHit {
+    const btCollisionObject* object = nullptr;  // none: the way is free
+    float fraction = 1;                         // of the swept segment
+    Vec3 normal, point;
+};
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btGhostPairCallback ghostPairs;
+    PairFilter filter;
+
+    PhysicsLayers layers;
+    Vec3 gravity{0, -9.81f, 0};
+
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t bodyCount = 0;
+
+    // Contacts: the touching pairs after the previous and the current step, sorted; the events.
+    std::vector<PairRecord> previousPairs, currentPairs;
+    std::vector<ContactEvent> events;
+    btManifoldArray manifolds;
+
+    // Query scratch, reused so that queries do not allocate.
+    btSphereShape querySphere{1.0f};
+    btCollisionObject queryObject;
+    mutable std::vector<const btDbvtNode*> nodeStack;
+    mutable std::vector<btCollisionObject*> candidates;
+
+    // The record of a valid id, else nullptr (logged with `what` unless quiet).
+    BodyRecord* find(BodyId id, const char* what) const;
+    BodyRecord* recordOf(const btCollisionObject* object) const;
+    BodyId idOf(const btCollisionObject* object) const;
+
+    BodyId allocate(std::unique_ptr<BodyRecord> record);
+    void addToWorld(BodyRecord& r);
+    void removeFromWorld(BodyRecord& r);
+    // Wakes the dynamic bodies touching `r` after the last step (they may be asleep on it).
+    void wakeTouching(const BodyRecord& r);
+    // Re-inserts a body so that the pair filter sees its new layer or category.
+    void refilter(BodyRecord& r);
+    void tagObject(BodyRecord& r, BodyId id);
+
+    btTransform bulletTransform(const BodyRecord& r, Vec3 position, Quat rotation) const;
+    Pose poseOf(const BodyRecord& r) const;
+    // Gives the body a new shape for its current scale, keeping its place in the world.
+    void rebuildShape(BodyRecord& r);
+    void applyMotion(BodyRecord& r);
+
+    // Character queries. Positions are of the capsule's centre.
+    CharacterHit sweepCharacter(const BodyRecord& r, Vec3 from, Vec3 to);
+    // Whether a ray from `from` to `to` meets a solid surface whose normal has at least this y.
+    bool walkableBelow(const BodyRecord& r, Vec3 from, Vec3 to, float minNormalY);
+    // `p` moved out of the solid colliders the capsule penetrates there.
+    Vec3 pushOut(BodyRecord& r, Vec3 p);
+
+    void collectContacts();
+    void collectTriggerPairs();
+    void collectCollisionPairs();
+    void emitEvents();
+    Vec3 velocityOf(const btCollisionObject* object) const;
+
+    // Candidate colliders whose bounds meet [lo, hi], from both broadphase trees, into `candidates`.
+    void gatherCandidates(const btVector3& lo, const btVector3& hi) const;
+    // Whether `object` may be reported by a query with this mask and trigger setting.
+    static bool queryAccepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers);
+};
+
+}  // namespace host
