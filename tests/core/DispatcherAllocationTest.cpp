@@ -1,0 +1,74 @@
+// Counts heap allocations around deliveries: a delivery must allocate nothing, whatever the table
+// size, so events are cheap enough to send every frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "DispatcherFixture.h"
+
+namespace {
+long allocations = 0;
+}
+
+// Sanitizers bring their own allocation functions; the count is then not available.
+#ifndef __SANITIZE_ADDRESS__
+#define HATCHWAY_COUNT_ALLOCATIONS 1
+
+// Counting replacements of the global allocation functions. GCC cannot see that the pair matches
+// once both are inlined, hence the pragma.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    ++allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+#endif
+
+namespace core_tests {
+namespace {
+
+struct Counter : host::Behaviour {
+    int heard = 0;
+    void onEvent(host::Object*, Event<int>& e) { heard += e.data(); }
+};
+
+TEST_F(DispatcherFixture, DeliveriesDoNotAllocate) {
+#ifndef HATCHWAY_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting is off in sanitizer builds";
+#endif
+    for (int keys : {1, 8, 20}) {
+        std::vector<Counter*> counters;
+        auto* root = make("Root");
+        host::Transform* parent = &root->transform();
+        for (int i = 0; i < keys; ++i) {
+            auto* obj = make("L" + std::to_string(i), parent);
+            parent = &obj->transform();
+            counters.push_back(obj->addComponent<Counter>());
+            dispatcher->add<int>("E", obj, EventHandler<int>::bind<&Counter::onEvent>(counters.back()));
+        }
+        auto* leaf = &parent->gameObject();
+        Event<int> e("E", 1);
+
+        const long before = allocations;
+        dispatcher->dispatch(root, e);
+        dispatcher->dispatch(leaf, e, true);
+        dispatcher->propagate(leaf, e);
+        EXPECT_EQ(allocations - before, 0) << keys << " keys";
+        // Every listener: the broadcast and the propagation; the leaf also the local delivery.
+        EXPECT_EQ(counters.front()->heard, keys == 1 ? 3 : 2);
+        EXPECT_EQ(counters.back()->heard, 3);
+
+        for (int i = 0; i < keys; ++i)
+            dispatcher->remove<int>("E", &counters[std::size_t(i)]->gameObject(),
+                                    EventHandler<int>::bind<&Counter::onEvent>(counters[std::size_t(i)]));
+        EXPECT_FALSE(dispatcher->hasListeners("E"));
+    }
+}
+
+}  // namespace
+}  // namespace core_tests
