@@ -1,2 +1,22 @@
-#include "host/core/Log.h"
-int main() { host::Log::info("hatchway"); return 0; }
+// The `hatchway` program: parses the command line and hands over to the engine.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/app/Engine.h"
+#include "host/app/ProgramOptions.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    host::ParseResult parsed = host::parseProgramOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "hatchway: %s\n\n%s", parsed.error.c_str(), host::programUsage().c_str());
+        return 2;
+    }
+    if (parsed.options->help) {
+        std::fputs(host::programUsage().c_str(), stdout);
+        return 0;
+    }
+    host::Engine engine(*parsed.options);
+    return engine.run();
+}

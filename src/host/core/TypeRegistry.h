@@ -139,7 +139,7 @@ template <class Owner, class T = Owner> void appendFields(std::vector<FieldInfo>
     }
     if constexpr (boost::describe::has_describe_members<T>::value) {
         using Members = boost::describe::describe_members<
-            T, boost::describe::mod_any_access | boost::describe::mod_any_member>;
+            T, boost::describe::mod_any_access>;  // non-static data members only
         boost::mp11::mp_for_each<Members>([&](auto D) {
             using D_t = decltype(D);
             using M = std::remove_cvref_t<decltype(std::declval<T&>().*D_t::pointer)>;

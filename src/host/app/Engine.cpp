@@ -1,0 +1,167 @@
+#include "host/app/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "host/app/FramePacer.h"
+#include "host/app/WindowEventRouter.h"
+#include "host/content/ContentLoader.h"
+#include "host/core/Log.h"
+#include "host/files/Files.h"
+#include "host/graphics/RenderSystem.h"
+#include "host/input/InputSystem.h"
+#include "host/render/NullRenderer.h"
+#include "host/window/Window.h"
+
+namespace host {
+
+namespace {
+constexpr double kHeadlessStep = 1.0 / 60.0;
+// While the window is hidden nothing is seen, so the loop idles at this rate at most.
+constexpr int kHiddenFrameRate = 30;
+
+int vsyncInterval(const Time& t) { return std::clamp(t.vSyncCount, 0, 4); }
+}  // namespace
+
+Engine::Engine(ProgramOptions options) : _options(std::move(options)) {}
+
+Engine::~Engine() { tearDown(); }
+
+bool Engine::setUp() {
+    if (!_options.logFile.empty() && !Log::openFile(_options.logFile)) {
+        Log::error("Cannot open the log file '" + _options.logFile + "'.");
+        return false;
+    }
+    if (!_options.dataDir.empty()) {
+        Files::setPersistentDataPath(_options.dataDir);
+        Files::createDirectories(_options.dataDir);
+    }
+    installContentLoader();
+    _world = std::make_unique<World>();
+    if (!setUpInput() || !setUpDisplay()) return false;
+    RenderSystem::of(*_world).setRenderer(_renderer);
+    InputSystem::install(*_world).feed().resize(_renderer->width(), _renderer->height());
+    _world->setClock(_windowed ? std::unique_ptr<Clock>(std::make_unique<RealClock>())
+                               : std::make_unique<FixedStepClock>(kHeadlessStep));
+    return true;
+}
+
+bool Engine::setUpInput() {
+    InputSystem& input = InputSystem::install(*_world);
+    if (_options.inputFile.empty()) return true;
+    ScriptParseResult script = ScriptedInput::load(_options.inputFile);
+    if (!script) {
+        Log::error(script.error);
+        return false;
+    }
+    input.setScript(std::move(*script.script));
+    return true;
+}
+
+bool Engine::setUpDisplay() {
+    if (!_options.headless) {
+        if (Window::displayAvailable() && openWindow(false)) {
+            _windowed = true;
+            return true;
+        }
+        std::puts("No display available: running headless.");
+        std::fflush(stdout);
+        Log::info("No display available: running headless.");
+    }
+    // Headless runs draw only for a screenshot; the offscreen driver needs no display.
+    if (!_options.screenshot.empty() && openWindow(true)) return true;
+    if (!_options.screenshot.empty())
+        Log::warning("[Engine::setUpDisplay] No OpenGL context for the screenshot; it shows the sky colour only.");
+    _nullRenderer = std::make_unique<NullRenderer>();
+    _renderer = _nullRenderer.get();
+    return true;
+}
+
+bool Engine::openWindow(bool headless) {
+    auto window = std::make_unique<Window>();
+    WindowConfig config;
+    config.headless = headless;
+    config.vsync = true;
+    if (!window->create(config)) return false;
+    _window = std::move(window);
+    _renderer = _window->renderer();
+    return true;
+}
+
+void Engine::runHeadless() {
+    RenderSystem& render = RenderSystem::of(*_world);
+    // With a known last frame only that one is drawn; otherwise the final state is drawn at the end.
+    render.setDrawing(false);
+    for (int frame = 0; _options.frames < 0 || frame < _options.frames; ++frame) {
+        if (_window && frame + 1 == _options.frames) render.setDrawing(true);
+        _world->step();
+        if (_world->quitRequested()) break;
+    }
+    if (_window && !render.drawing()) {
+        render.setDrawing(true);
+        render.onRender(*_world);
+    }
+}
+
+void Engine::runWindowed() {
+    WindowEventRouter router(*_world);
+    FramePacer pacer;
+    std::vector<WindowEvent> events;
+    int vsync = vsyncInterval(_world->time());
+    _window->setVsync(vsync);
+    for (int frame = 0; _options.frames < 0 || frame < _options.frames; ++frame) {
+        events.clear();
+        _window->pollEvents(events);
+        for (const WindowEvent& e : events) router.route(e);
+        if (_world->quitRequested()) break;
+        _world->step();
+        if (_world->quitRequested()) break;
+        _window->swap();
+        const Time& t = _world->time();
+        if (vsyncInterval(t) != vsync) _window->setVsync(vsync = vsyncInterval(t));
+        if (router.hidden()) {
+            int rate = t.targetFrameRate > 0 ? std::min(t.targetFrameRate, kHiddenFrameRate) : kHiddenFrameRate;
+            pacer.pace(rate, false);
+        } else {
+            pacer.pace(t.targetFrameRate, vsync > 0);
+        }
+    }
+}
+
+bool Engine::writeScreenshot() {
+    if (_options.screenshot.empty()) return true;
+    if (!_renderer->saveScreenshot(_options.screenshot)) return false;
+    Log::info("[Engine::writeScreenshot] " + _options.screenshot);
+    return true;
+}
+
+void Engine::tearDown() {
+    if (_world) {
+        _world->quit();
+        RenderSystem::of(*_world).setRenderer(nullptr);
+        _world.reset();
+    }
+    _renderer = nullptr;
+    _nullRenderer.reset();
+    _window.reset();
+    Log::closeFile();
+}
+
+int Engine::run() {
+    if (!setUp()) {
+        tearDown();
+        return 1;
+    }
+    if (!_world->loadScene(_options.scene)) {
+        tearDown();
+        return 1;
+    }
+    if (_windowed) runWindowed();
+    else runHeadless();
+    bool shot = writeScreenshot();
+    tearDown();
+    return shot ? 0 : 1;
+}
+
+}  // namespace host

@@ -1,0 +1,62 @@
+#include "host/graphics/GpuResources.h"
+
+#include "host/content/AssetDatabase.h"
+#include "host/graphics/MeshFilter.h"
+#include "host/render/Renderer.h"
+
+namespace host {
+
+MeshId GpuResources::builtin(Primitives::Kind kind) {
+    MeshId& id = _builtins[static_cast<int>(kind)];
+    if (!id) id = _renderer.createMesh(Primitives::make(kind));
+    return id;
+}
+
+MeshId GpuResources::meshFor(const MeshFilter& filter) {
+    const MeshData* data = filter.customMesh();
+    if (!data) {
+        if (auto kind = filter.builtinMesh()) return builtin(*kind);
+        return {};
+    }
+    auto [it, added] = _custom.try_emplace(filter.instanceId());
+    Uploaded& u = it->second;
+    if (added || u.version != filter.version()) {
+        // An invalid mesh is refused (with a warning) by the renderer; remembering the version
+        // keeps that to one warning per change.
+        if (u.mesh) _renderer.updateMesh(u.mesh, *data);
+        else u.mesh = _renderer.createMesh(*data);
+        u.version = filter.version();
+    }
+    return u.mesh;
+}
+
+void GpuResources::forget(const MeshFilter& filter) {
+    auto it = _custom.find(filter.instanceId());
+    if (it == _custom.end()) return;
+    if (it->second.mesh) _renderer.destroyMesh(it->second.mesh);
+    _custom.erase(it);
+}
+
+TextureId GpuResources::texture(const std::string& path) {
+    if (path.empty()) return {};
+    auto it = _textures.find(path);
+    if (it != _textures.end()) return it->second;
+    TextureId id = _renderer.loadTexture(AssetDatabase::root() + "/" + path);
+    _textures.emplace(path, id);
+    return id;
+}
+
+void GpuResources::releaseAll() {
+    for (MeshId& id : _builtins) {
+        if (id) _renderer.destroyMesh(id);
+        id = {};
+    }
+    for (auto& [key, u] : _custom)
+        if (u.mesh) _renderer.destroyMesh(u.mesh);
+    _custom.clear();
+    for (auto& [path, id] : _textures)
+        if (id) _renderer.destroyTexture(id);
+    _textures.clear();
+}
+
+}  // namespace host

@@ -1,0 +1,48 @@
+// The meshes and textures one renderer holds for the scene's components: one GPU mesh per built-in
+// kind, one per MeshFilter with its own data (uploaded again only when its version changed), and
+// textures by asset path. Internal to the RenderSystem.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "host/render/Primitives.h"
+#include "host/render/RenderFrame.h"
+
+namespace host {
+
+class MeshFilter;
+class Renderer;
+
+class GpuResources {
+public:
+    explicit GpuResources(Renderer& renderer) : _renderer(renderer) {}
+    GpuResources(const GpuResources&) = delete;
+    GpuResources& operator=(const GpuResources&) = delete;
+
+    // The mesh to draw for `filter`: its own data, else its built-in mesh; none when it has neither.
+    MeshId meshFor(const MeshFilter& filter);
+    MeshId builtin(Primitives::Kind kind);
+    // The filter is going away: frees its GPU mesh.
+    void forget(const MeshFilter& filter);
+    // The texture at `path` below the asset directory, loaded once; none (after one warning from
+    // the renderer) when it cannot be read.
+    TextureId texture(const std::string& path);
+    // Frees everything this holds on the renderer.
+    void releaseAll();
+
+    std::size_t customMeshCount() const { return _custom.size(); }
+
+private:
+    struct Uploaded {
+        MeshId mesh;
+        std::uint64_t version = 0;
+    };
+    Renderer& _renderer;
+    MeshId _builtins[6];
+    std::unordered_map<std::int64_t, Uploaded> _custom;  // by the filter's instance id
+    std::unordered_map<std::string, TextureId> _textures;
+};
+
+}  // namespace host

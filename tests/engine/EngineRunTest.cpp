@@ -1,0 +1,75 @@
+// The hatchway program end to end: headless runs with and without a screenshot, and the fallback
+// to headless when no display can be reached.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "host/render/Image.h"
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult runProgram(const std::string& arguments, const std::string& environment = {}) {
+    std::string command = environment + " \"" + HATCHWAY_BINARY + "\" " + arguments + " 2>/dev/null";
+    RunResult r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), int(buffer.size()), pipe)) r.output += buffer.data();
+    int status = ::pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class EngineRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("hatchway-engine-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const char* name) const { return (dir / name).string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(EngineRun, HeadlessScreenshotShowsTheScene) {
+    std::string shot = path("shot.png");
+    RunResult r = runProgram("--headless --frames 5 --scene RenderDemo --data-dir " + path("data") + " --screenshot " + shot);
+    ASSERT_EQ(r.status, 0) << r.output;
+    host::Image image;
+    ASSERT_TRUE(host::Image::load(shot, image));
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    // Sky at the top, the green ground at the bottom: not a flat fill.
+    const uint8_t* top = &image.rgba[(10 * 540 + 270) * 4];
+    const uint8_t* bottom = &image.rgba[(940 * 540 + 270) * 4];
+    EXPECT_GT(int(top[2]), int(top[1]));        // lavender sky: more blue than green
+    EXPECT_GT(int(bottom[1]), int(bottom[2]));  // green ground
+}
+
+TEST_F(EngineRun, HeadlessWithoutScreenshotRunsItsFrames) {
+    RunResult r = runProgram("--headless --frames 3 --scene RenderDemo --data-dir " + path("data"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.find("No display available"), std::string::npos);
+}
+
+TEST_F(EngineRun, WithoutADisplayTheProgramSaysSoAndRunsHeadless) {
+    RunResult r = runProgram("--frames 3 --scene RenderDemo --data-dir " + path("data"),
+                             "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.output.find("No display available: running headless.\n"), std::string::npos) << r.output;
+}
+
+TEST_F(EngineRun, AMissingSceneFails) {
+    EXPECT_EQ(runProgram("--headless --frames 1 --scene NoSuchScene --data-dir " + path("data")).status, 1);
+}
+
+}  // namespace
