@@ -1,0 +1,46 @@
+#include "app/LevelGenerator.h"
+#include "app/LevelManager.h"
+#include "host/core/Registration.h"
+#include "persistence/Database.h"
+
+HOST_REGISTER_COMPONENT(LevelManager, "LevelManager", "LevelManager");
+HOST_REGISTER_COMPONENT(LevelGenerator, "LevelGenerator", "LevelGenerator");
+
+void LevelManager::initialize() {
+    if (_levels.empty()) {
+        host::Log::warning("[LevelManager::initialize] Level count is zero!");
+        return;
+    }
+    _database = dynamic_cast<Database*>(Vantor::BaseDatabase::instance());
+    if (_dataSO && _dataSO->level < 1) _dataSO->level = 1;
+    _levelIndex = (level() - 1) % int(_levels.size());
+}
+
+LevelSO* LevelManager::currentLevel() const {
+    if (_levels.empty()) return nullptr;
+    return _levels[std::size_t(_levelIndex)].get();
+}
+
+LevelSO* LevelManager::nextLevel() {
+    if (_levels.empty()) return nullptr;
+    if (_dataSO) _dataSO->level += 1;
+    _levelIndex = (_levelIndex + 1) % int(_levels.size());
+    if (_database) _database->saveGame();
+    return _levels[std::size_t(_levelIndex)].get();
+}
+
+host::GameObject* LevelGenerator::loadLevel(LevelSO* levelSO) {
+    _levelSO = levelSO;
+    destroyLevel();
+    if (!levelSO || !levelSO->levelPrefab) {
+        host::Log::error("[LevelGenerator::loadLevel] The level has no template.");
+        _generatedLevel.reset();
+        return nullptr;
+    }
+    _generatedLevel = world().instantiate(*levelSO->levelPrefab, host::Vec3{}, host::Quat::identity());
+    return _generatedLevel.get();
+}
+
+void LevelGenerator::destroyLevel() {
+    if (_generatedLevel) world().destroy(_generatedLevel.get());
+}
