@@ -24,7 +24,7 @@ constexpr int kHiddenFrameRate = 30;
 int vsyncInterval(const Time& t) { return std::clamp(t.vSyncCount, 0, 4); }
 }  // namespace
 
-Engine::Engine(ProgramOptions options) : _options(std::move(options)) {}
+Engine::Engine(ProgramOptions options) : _options(std::move(options)) { setLaunchOptions(_options); }
 
 Engine::~Engine() { tearDown(); }
 

@@ -11,6 +11,16 @@ bool parseInt(const std::string& s, long long& out) {
 }
 }  // namespace
 
+namespace {
+ProgramOptions& launchStore() {
+    static ProgramOptions options;
+    return options;
+}
+}  // namespace
+
+const ProgramOptions& launchOptions() { return launchStore(); }
+void setLaunchOptions(const ProgramOptions& options) { launchStore() = options; }
+
 std::string programUsage() {
     return "Usage: hatchway [options]\n"
            "  --headless          run without a window, on a fixed 1/60 s step\n"

@@ -13,7 +13,7 @@ void InputSystem::onFrameBegin(World& world) {
     _state.beginFrame();
     _feed.flush();
     if (_script)
-        for (const InputAction& a : _script->actionsAt(world.time().frameCount)) _state.apply(a);
+        for (const InputAction& a : _script->actionsAt(world.time().frameCount - _scriptOffset)) _state.apply(a);
     _feed.setImmediate(true);
 }
 

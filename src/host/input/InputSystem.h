@@ -26,8 +26,13 @@ public:
     InputFeed& feed() { return _feed; }
 
     // Plays `script` from now on: at the start of frame N (time().frameCount == N) the script's
-    // actions of frame N apply.
-    void setScript(ScriptedInput script) { _script = std::move(script); }
+    // actions of frame N - frameOffset apply. An offset lets a script written from frame 1 start
+    // later, e.g. at the first frame of a level.
+    void setScript(ScriptedInput script, int frameOffset = 0) {
+        _script = std::move(script);
+        _scriptOffset = frameOffset;
+    }
+    int scriptOffset() const { return _scriptOffset; }
     void clearScript() { _script.reset(); }
     const ScriptedInput* script() const { return _script ? &*_script : nullptr; }
 
@@ -41,6 +46,7 @@ private:
     Input _state;
     InputFeed _feed;
     std::optional<ScriptedInput> _script;
+    int _scriptOffset = 0;
 };
 
 }  // namespace host
