@@ -27,6 +27,8 @@ protected:
     // Runs frames until `seconds` of game time have passed.
     void runFor(double seconds);
 
+    // Save files and preferences of the test go here, never into the user's data directory.
+    std::string _dataDir;
     LogCapture _log;
     std::unique_ptr<host::World> _world;
     host::Scene* _scene = nullptr;

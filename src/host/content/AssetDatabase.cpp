@@ -185,7 +185,7 @@ Asset* AssetDatabase::loadAsset(std::string_view requested) {
 void AssetDatabase::unloadAll() {
     auto loaded = std::move(state().loaded);
     state().loaded.clear();
-    for (auto& [path, asset] : loaded) guardedCall([&] { asset->onDisable(); });
+    for (auto& [path, asset] : loaded) guardedCall([&a = asset] { a->onDisable(); });
     loaded.clear();
 }
 

@@ -278,7 +278,8 @@ bool FieldReader::checkStruct(const Json& v, const FieldType& t, const std::stri
     bool ok = true;
     for (auto& [name, member] : v.items()) {
         std::string path = where + "." + name;
-        auto it = std::find_if(t.members.begin(), t.members.end(), [&](const FieldInfo& f) { return f.name == name; });
+        auto it = std::find_if(t.members.begin(), t.members.end(),
+                               [&key = name](const FieldInfo& f) { return f.name == key; });
         if (it == t.members.end()) {
             if (_reportUnknown) problem(path, "unknown field");
             continue;
@@ -426,7 +427,8 @@ void FieldReader::applyMembers(const Json& members, const std::vector<FieldInfo>
     if (!members.is_object()) return problem(prefix, "expected an object of fields" + got(members));
     for (auto& [name, value] : members.items()) {
         std::string path = prefix.empty() ? name : prefix + "." + name;
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) { return f.name == name; });
+        auto it =
+            std::find_if(fields.begin(), fields.end(), [&key = name](const FieldInfo& f) { return f.name == key; });
         if (it == fields.end()) {
             if (_reportUnknown) problem(path, "unknown field");
             continue;

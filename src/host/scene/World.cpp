@@ -407,7 +407,7 @@ bool World::loadScene(const std::string& name, LoadSceneMode mode) {
     endBatch();
     SceneHandle handle = handleOf(scene);
     auto listeners = _sceneLoaded;
-    for (auto& [id, fn] : listeners) guardedCall([&] { fn(handle, mode); });
+    for (auto& [id, fn] : listeners) guardedCall([&, &f = fn] { f(handle, mode); });
     return true;
 }
 

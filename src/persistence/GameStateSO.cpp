@@ -1,0 +1,5 @@
+#include "persistence/GameStateSO.h"
+
+#include "host/core/Registration.h"
+
+HOST_REGISTER_ASSET(GameStateSO, "GameStateSO", "GameStateSO");

@@ -1,0 +1,64 @@
+// Save files: where a persisted data asset's file lives, and its text in and out of the record
+// envelope (SaveRecord.h). The one place that knows the path rule and the file format; the
+// database and the version check go through it. Depends on host files and the field JSON.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "core/VantorError.h"
+
+namespace host {
+class Object;
+}
+
+namespace Vantor {
+
+class BaseScriptableObject;
+
+// A save file that cannot be read, decoded or applied. The message names the file and the cause:
+// "save file '/d/savedata/DataSO_0.sdata': save record truncated".
+class SaveFileError : public VantorError {
+public:
+    using VantorError::VantorError;
+};
+
+class SaveFile {
+public:
+    // The persistent data directory followed by "/savedata/" (with the trailing slash).
+    static std::string directory();
+    // "{0}_{1}.sdata": the asset's registered full type name ("DataSO", "Game::ShopSO") and its
+    // position in the database's list, in decimal.
+    static std::string fileName(std::string_view typeName, std::size_t index);
+    static std::string fileName(const host::Object& asset, std::size_t index);
+    static std::string path(const host::Object& asset, std::size_t index) {
+        return directory() + fileName(asset, index);
+    }
+
+    // The JSON text held by the file at `path`. Throws SaveFileError when the file cannot be read
+    // (missing, a directory) or its envelope is broken (an empty file included).
+    static std::string readText(const std::string& path);
+    // The JSON text in a file's bytes; `path` only names the file in the error.
+    static std::string decodeText(std::string_view bytes, const std::string& path);
+
+    // The asset's persisted fields as compact JSON, base-class fields first.
+    static std::string textOf(const BaseScriptableObject& asset);
+    // Overwrites the asset's fields in place from `text`: members naming no field are ignored,
+    // fields without a member keep their values. Throws SaveFileError when the text is not a
+    // JSON object (nothing applied) or some members have the wrong type or range (the others are
+    // applied, each rejected field keeps its value).
+    static void applyText(BaseScriptableObject& asset, std::string_view text, const std::string& path);
+
+    // Writes the envelope around `text` so that the file holds its old or its new complete
+    // content at every moment (see host::Files::writeAtomic). The directory must exist. False on
+    // any failure; never throws.
+    static bool writeText(const std::string& path, std::string_view text);
+};
+
+// An exception's dynamic type and message, "Vantor::SaveFileError: save file ...": the "full text"
+// that the database's error lines carry.
+std::string fullErrorText(const std::exception& error);
+
+}  // namespace Vantor

@@ -1,0 +1,74 @@
+// A headless world whose persistent data directory and asset root are fresh temporary
+// directories, with helpers to write data assets, a version template and a start scene holding
+// the database, and to read and write save files.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HeadlessWorld.h"
+#include "persistence/DataSO.h"
+#include "persistence/Database.h"
+
+namespace persistence_tests {
+
+// A directory under the system's temporary directory, removed with its content at the end.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
+
+// The reset text of the game's data asset.
+extern const char* const kResetText;
+
+class PersistenceWorld : public testing_support::HeadlessWorld {
+protected:
+    PersistenceWorld();
+    ~PersistenceWorld() override;
+
+    std::string dataDir() const { return _data.path(); }
+    std::string saveDir() const { return _data.path() + "/savedata/"; }
+    std::string savePath(const std::string& fileName) const { return saveDir() + fileName; }
+
+    // assets/data/<name>.json: a DataSO with the shipped `level` and `version`.
+    void writeDataAsset(const std::string& name, int level, int version);
+    // Any file below the asset root.
+    void writeAssetFile(const std::string& relativePath, const std::string& text);
+    // assets/templates/Versions.json, its root carrying the components `steps` in order.
+    void writeVersionTemplate(const std::vector<std::string>& steps);
+    // assets/scenes/Boot.json: the migration manager (template Versions.json), the database with
+    // `saveData` (asset paths) as its list, and a StartProbe object after them.
+    void writeBootScene(const std::vector<std::string>& saveData);
+    // The usual set-up: one DataSO (data/DataSO.json), a template with `steps`, the scene.
+    void writeStandardContent(int shippedVersion, const std::vector<std::string>& steps = {});
+    bool loadBoot();
+
+    // A save file holding `text` in its envelope / holding `bytes` as they are.
+    void writeSave(const std::string& fileName, const std::string& text);
+    void writeRawSave(const std::string& fileName, const std::string& bytes);
+    std::optional<std::string> rawSave(const std::string& fileName) const;
+    // The JSON text of a save file; nullopt when it is missing or its envelope is broken.
+    std::optional<std::string> saveText(const std::string& fileName) const;
+
+    Database* database() const;
+    DataSO* dataAsset(const std::string& name = "DataSO") const;
+    int indexOf(std::string_view line) const;
+
+private:
+    ScratchDir _data;
+    ScratchDir _assets;
+};
+
+// Counts the first-frame hooks of StartProbe components: the scene went on past the database.
+int& startProbeStarts();
+
+}  // namespace persistence_tests
