@@ -134,6 +134,10 @@ void PhysicsSystem::build(Collider& c) {
     c._syncedPosition = pos;
     c._syncedRotation = rot;
     c._syncedLayer = layer;
+    // Colliders of one scene object never touch each other (a controller would push itself out of
+    // a capsule collider beside it on every move).
+    for (Collider* other : c.gameObject().getComponents<Collider>())
+        if (c._body && other != &c && other->_body) _physics.setIgnoreCollision(c._body, other->_body, true);
 }
 
 void PhysicsSystem::syncOne(Collider& c) {

@@ -1,0 +1,9 @@
+#include "game/FillImage.h"
+
+#include <algorithm>
+
+#include "host/core/Registration.h"
+
+HOST_REGISTER_COMPONENT(FillImage, "FillImage", "FillImage");
+
+void FillImage::setFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }
