@@ -1,5 +1,6 @@
 #include "game/GameLayers.h"
 
+#include "host/physics/components/PhysicsSystem.h"
 #include "host/scene/World.h"
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
     host::World::setLayerName(GameLayers::Chick, "Chick");
     host::World::setLayerName(GameLayers::Handable, "Handable");
     host::World::setLayerName(GameLayers::Wall, "Wall");
+    // Chicks follow right behind the player: walking back through them must not be blocked.
+    host::PhysicsSystem::setDefaultLayerCollision(GameLayers::Player, GameLayers::Chick, false);
     return true;
 }();
 

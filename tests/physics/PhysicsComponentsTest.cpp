@@ -31,6 +31,7 @@ protected:
 };
 
 class PhysicsComponents : public testing_support::HeadlessWorld {
+public:
 protected:
     host::GameObject* box(const std::string& name, Vec3 pos, Vec3 size) {
         auto* go = make(name);
@@ -117,6 +118,29 @@ TEST_F(PhysicsComponents, ImpulsePushesACube) {
     rb->addImpulse({0, 0, 3});
     runFor(1.0);
     EXPECT_GT(cube->transform().position().z, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+class PhysicsDefaultLayers : public PhysicsComponents {};
+
+TEST_F(PhysicsDefaultLayers, SwitchedOffPairsPassThroughEachOther) {
+    // Set before the first collider: the world's physics takes the defaults when it is made.
+    host::PhysicsSystem::setDefaultLayerCollision(20, 21, false);
+    auto* a = make("A");
+    a->setLayer(20);
+    a->transform().setPosition({0, 1, 0});
+    auto* ca = a->addComponent<host::CharacterController>();
+    auto* b = make("B");
+    b->setLayer(21);
+    b->transform().setPosition({0, 1, 2});
+    b->addComponent<host::CharacterController>();
+    frames(1);
+    for (int i = 0; i < 40; ++i) ca->move({0, 0, 0.1f});
+    host::PhysicsSystem::setDefaultLayerCollision(20, 21, true);
+    EXPECT_GT(a->transform().position().z, 3.5f);
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ namespace {
 bool samePose(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
 bool sameRot(Quat a, Quat b) { return std::fabs(Quat::dot(a, b)) > 1.0f - 1e-7f; }
 
+PhysicsLayers& defaultLayers() {
+    static PhysicsLayers layers;
+    return layers;
+}
+
 // Behaviours of an active object, captured before any of them runs (a hook may destroy others).
 std::vector<Ref<Behaviour>> receiversOf(GameObject& go) {
     std::vector<Ref<Behaviour>> out;
@@ -37,9 +42,16 @@ std::vector<Ref<Behaviour>> receiversOf(GameObject& go) {
 PhysicsSystem& PhysicsSystem::of(World& world) {
     if (auto* s = world.system<PhysicsSystem>()) return *s;
     auto* s = world.addSystem(std::make_unique<PhysicsSystem>());
-    for (int i = 0; i < kLayerCount; ++i)
+    for (int i = 0; i < kLayerCount; ++i) {
         if (!World::layerToName(i).empty()) s->_physics.setLayerName(i, World::layerToName(i));
+        for (int j = i; j < kLayerCount; ++j)
+            if (!defaultLayers().collides(i, j)) s->_physics.setLayerCollision(i, j, false);
+    }
     return *s;
+}
+
+void PhysicsSystem::setDefaultLayerCollision(int a, int b, bool collide) {
+    defaultLayers().setCollision(a, b, collide);
 }
 
 PhysicsSystem* PhysicsSystem::current() {

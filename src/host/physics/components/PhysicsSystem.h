@@ -30,6 +30,9 @@ public:
     static PhysicsSystem* current();
 
     PhysicsWorld& physics() { return _physics; }
+    // The project's collision matrix: which layers collide in every physics system made from now
+    // on (all pairs collide unless switched off here).
+    static void setDefaultLayerCollision(int a, int b, bool collide);
     // Creates or rebuilds pending bodies and pushes transform changes into the physics world, so
     // that queries see the scene as it is now.
     void sync();
