@@ -58,6 +58,7 @@ TEST_F(PhysicsComponents, MovingATransformMovesItsCollider) {
     auto* wall = box("Wall", {0, 0, 5}, {1, 1, 1});
     ASSERT_TRUE(host::Physics::raycast({0, 0, 0}, {0, 0, 1}, 10));
     wall->transform().setPosition({3, 0, 5});
+    frames(2);  // transforms reach the physics world at the next step (or an explicit sync)
     EXPECT_FALSE(host::Physics::raycast({0, 0, 0}, {0, 0, 1}, 10));
     auto hit = host::Physics::raycast({3, 0, 0}, {0, 0, 1}, 10);
     ASSERT_TRUE(hit);

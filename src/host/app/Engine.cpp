@@ -53,6 +53,7 @@ bool Engine::setUpInput() {
     ScriptParseResult script = ScriptedInput::load(_options.inputFile);
     if (!script) {
         Log::error(script.error);
+        _setUpFailureStatus = 2;  // like a wrong command line: the run is refused, not attempted
         return false;
     }
     input.setScript(std::move(*script.script));
@@ -151,7 +152,7 @@ void Engine::tearDown() {
 int Engine::run() {
     if (!setUp()) {
         tearDown();
-        return 1;
+        return _setUpFailureStatus;
     }
     if (!_world->loadScene(_options.scene)) {
         tearDown();

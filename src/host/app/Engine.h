@@ -47,6 +47,7 @@ private:
     std::unique_ptr<Renderer> _nullRenderer;
     Renderer* _renderer = nullptr;
     bool _windowed = false;
+    int _setUpFailureStatus = 1;  // exit status when set-up fails: 2 for an unusable input script
 };
 
 }  // namespace host

@@ -179,7 +179,14 @@ void PhysicsSystem::syncOne(Collider& c) {
     }
 }
 
+void PhysicsSystem::prepareQuery() {
+    World* w = World::current();
+    if (w && w->time().frameCount != _syncedFrame) sync();
+    else buildPending();
+}
+
 void PhysicsSystem::sync() {
+    if (World* w = World::current()) _syncedFrame = w->time().frameCount;
     buildPending();
     for (auto& ref : _colliders)
         if (Collider* c = ref.get(); c && c->isActiveAndEnabled()) syncOne(*c);
@@ -265,20 +272,20 @@ void PhysicsSystem::onShutdown(World&) {
 
 std::optional<RaycastHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                  QueryTriggers triggers) {
-    sync();
+    prepareQuery();
     auto hit = _physics.raycast(origin, direction, maxDistance, mask, triggers);
     if (!hit) return std::nullopt;
     return RaycastHit{hit->point, hit->normal, hit->distance, colliderOf(hit->userData)};
 }
 
 bool PhysicsSystem::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers) {
-    sync();
+    prepareQuery();
     return _physics.checkSphere(centre, radius, mask, triggers);
 }
 
 std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, LayerMask mask,
                                                     QueryTriggers triggers) {
-    sync();
+    prepareQuery();
     _physics.overlapSphere(centre, radius, _scratchBodies, mask, triggers);
     std::vector<Collider*> out;
     for (BodyId id : _scratchBodies)
@@ -288,7 +295,7 @@ std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, L
 
 std::optional<RaycastHit> PhysicsSystem::sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                     LayerMask mask, QueryTriggers triggers) {
-    sync();
+    prepareQuery();
     auto hit = _physics.sphereCast(origin, radius, direction, maxDistance, mask, triggers);
     if (!hit) return std::nullopt;
     return RaycastHit{hit->point, hit->normal, hit->distance, colliderOf(hit->userData)};
@@ -334,7 +341,8 @@ void Collider::markDirty() {
 void Collider::onEnable() {
     PhysicsSystem& s = PhysicsSystem::of(world());
     if (_key == 0) s.add(*this);
-    else if (_body) s.physics().setEnabled(_body, true);
+    else if (_body && !_dirty) s.physics().setEnabled(_body, true);
+    else s._pending.emplace_back(this);  // skipped while it was disabled: build it now
 }
 
 void Collider::onDisable() {
@@ -423,25 +431,25 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(Vec3 v) {
     PhysicsSystem& s = PhysicsSystem::of(world());
-    s.sync();
+    s.prepareQuery();
     if (BodyId b = body()) s.physics().setLinearVelocity(b, v);
 }
 
 void Rigidbody::setAngularVelocity(Vec3 v) {
     PhysicsSystem& s = PhysicsSystem::of(world());
-    s.sync();
+    s.prepareQuery();
     if (BodyId b = body()) s.physics().setAngularVelocity(b, v);
 }
 
 void Rigidbody::addForce(Vec3 f) {
     PhysicsSystem& s = PhysicsSystem::of(world());
-    s.sync();
+    s.prepareQuery();
     if (BodyId b = body()) s.physics().addForce(b, f);
 }
 
 void Rigidbody::addImpulse(Vec3 impulse) {
     PhysicsSystem& s = PhysicsSystem::of(world());
-    s.sync();
+    s.prepareQuery();
     if (BodyId b = body()) s.physics().addImpulse(b, impulse);
 }
 

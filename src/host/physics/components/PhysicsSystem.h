@@ -33,9 +33,15 @@ public:
     // The project's collision matrix: which layers collide in every physics system made from now
     // on (all pairs collide unless switched off here).
     static void setDefaultLayerCollision(int a, int b, bool collide);
-    // Creates or rebuilds pending bodies and pushes transform changes into the physics world, so
-    // that queries see the scene as it is now.
+    // Creates or rebuilds pending bodies and pushes every transform change into the physics world,
+    // so that queries see the scene as it is now.
     void sync();
+    // What queries and rigid-body calls do first: pending bodies are built, and transforms are
+    // pushed once per frame (the first query of a frame). A transform moved after that is seen by
+    // queries after the next physics step or an explicit sync(); character moves sync themselves.
+    // Pushing every transform before each of a frame's many ground probes and rays would cost more
+    // than all the actors' own work.
+    void prepareQuery();
     // Creates or rebuilds only the bodies that are pending (cheap when none is).
     void buildPending();
     Collider* colliderOf(std::uint64_t userData) const;
@@ -64,6 +70,7 @@ private:
     PhysicsWorld _physics;
     std::vector<Ref<Collider>> _colliders;  // index = key - 1; null slots are reused
     std::vector<Ref<Collider>> _pending;    // bodies to create or rebuild
+    int _syncedFrame = -1;                  // frame of the last full sync
     std::vector<std::uint32_t> _free;
     std::vector<RayHit> _scratchHits;
     std::vector<BodyId> _scratchBodies;

@@ -1,0 +1,104 @@
+// Cost of one frame of a busy level built from the shipped actor templates: a player steered in a
+// slow circle, 50 chicks following it, 10 guards patrolling three-point paths, 20 grabbable cubes,
+// on a floor with 59 static obstacles. One frame is one World frame with exactly one physics step
+// (the fixed step is set to the frame time), so it holds every actor's update (ground probes,
+// controller moves, the player's aiming ray, turning), the step, contact delivery and the frame's
+// tweens. Nothing is drawn.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/Dispatcher.h"
+#include "game/Chick.h"
+#include "game/GameLayers.h"
+#include "game/Player.h"
+#include "host/content/AssetDatabase.h"
+#include "host/content/ContentLoader.h"
+#include "host/content/ObjectTemplate.h"
+#include "host/core/Log.h"
+#include "host/input/InputSystem.h"
+#include "host/input/JoystickInput.h"
+#include "host/physics/components/Collider.h"
+#include "host/scene/World.h"
+
+namespace {
+
+using namespace host;
+
+constexpr double kDt = 1.0 / 60.0;
+
+class StressLevel {
+public:
+    StressLevel() {
+        Log::setStderr(false);
+        installContentLoader();
+        _world.setClock(std::make_unique<FixedStepClock>(kDt));
+        _world.time().fixedDeltaTime = float(kDt);
+        _input = &InputSystem::install(_world);
+        _world.createScene("Stress");
+        _world.createObject("Dispatcher")->addComponent<Vantor::Dispatcher>();
+
+        GameObject* ground = _world.createObject("Ground");
+        ground->setLayer(GameLayers::Ground);
+        ground->transform().setPosition({0, -0.5f, 0});
+        ground->addComponent<BoxCollider>()->setSize({60, 1, 60});
+        // 59 obstacles: an outer ring of walls and scattered blocks inside it.
+        for (int i = 0; i < 59; ++i) {
+            GameObject* block = _world.createObject("Obstacle");
+            block->setLayer(GameLayers::Obstacle);
+            const float a = float(i) * 0.106f;  // about 2 pi / 59
+            const float r = i % 2 ? 24.0f : 10.0f + float(i % 5) * 2.5f;
+            block->transform().setPosition({r * std::cos(a), 0.5f, r * std::sin(a)});
+            block->transform().setRotation(Quat::euler(0, float(i) * 37.0f, 0));
+            block->addComponent<BoxCollider>()->setSize({2.0f, 1.0f + float(i % 3) * 0.5f, 1.2f});
+        }
+
+        auto* joystickObject = _world.createObject("Joystick");
+        JoystickInput* joystick = joystickObject->addComponent<JoystickInput>();
+        _player = spawn("templates/player.json", {0, 0, 0})->getComponent<Player>();
+        _player->setDynamicJoystick(joystick);
+        for (int i = 0; i < 50; ++i) {
+            Vec3 at{-3.5f + float(i % 10) * 0.8f, 0, -4.0f - float(i / 10) * 0.8f};
+            spawn("templates/chick.json", at)->getComponent<Chick>()->setPlayerTransform(&_player->transform());
+        }
+        for (int i = 0; i < 10; ++i) {
+            GameObject* patrol = spawn("templates/guard.json", {-18.0f + float(i) * 4.0f, 0, 16});
+            Transform* path = patrol->transform().find("Path");
+            for (int p = 0; p < path->childCount(); ++p)
+                path->getChild(p)->setLocalPosition({0, 0, -3.0f + 3.0f * float(p)});
+        }
+        for (int i = 0; i < 20; ++i)
+            spawn("templates/cube.json", {-6.0f + float(i % 5) * 3.0f, 0.4f, 3.0f + float(i / 5) * 3.0f});
+        for (int i = 0; i < 120; ++i) frame();  // chicks pop up and bunch, cubes settle
+    }
+
+    // Steers the stick slowly round (a circle of about 6 units), then runs one frame.
+    void frame() {
+        const float t = float(_world.time().time);
+        _input->feed().joystick({std::cos(t * 0.6f), std::sin(t * 0.6f)});
+        _world.step();
+    }
+
+private:
+    GameObject* spawn(const char* path, Vec3 at) {
+        auto* tmpl = AssetDatabase::load<ObjectTemplate>(path);
+        return _world.instantiate(*tmpl, at, Quat::identity());
+    }
+
+    World _world;
+    InputSystem* _input = nullptr;
+    Player* _player = nullptr;
+};
+
+void BM_StressActorsFrame(benchmark::State& state) {
+    StressLevel level;
+    for (auto _ : state) level.frame();
+    state.SetLabel("1 player, 50 chicks, 10 guards, 20 cubes, 60 static boxes; one physics step");
+}
+BENCHMARK(BM_StressActorsFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

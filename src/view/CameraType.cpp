@@ -1,0 +1,5 @@
+#include "view/CameraType.h"
+
+#include "host/core/Registration.h"
+
+HOST_REGISTER_ENUM(CameraType);

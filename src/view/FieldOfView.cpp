@@ -1,0 +1,153 @@
+#include "view/FieldOfView.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/Event.h"
+#include "core/Events.h"
+#include "core/VantorExtensions.h"
+#include "host/core/Log.h"
+#include "host/core/Registration.h"
+#include "host/physics/components/Collider.h"
+#include "host/physics/components/PhysicsSystem.h"
+#include "host/render/Primitives.h"
+#include "host/scene/World.h"
+
+HOST_REGISTER_COMPONENT(FieldOfView, "FieldOfView", "FieldOfView");
+
+using host::Vec3;
+
+namespace {
+constexpr float kSearchDelay = 0.2f;  // seconds between two target searches
+
+// Vectors count as equal when the squared length of their difference is below 1e-10.
+bool isZero(Vec3 v) { return v.sqrMagnitude() < 1e-10f; }
+}  // namespace
+
+void FieldOfView::start() {
+    host::MeshFilter* filter = _viewMeshFilter.get();
+    if (!filter) {
+        host::Log::error("[FieldOfView::Start] '" + gameObject().name() + "' has no view mesh filter.");
+        return;
+    }
+    _viewMesh.clear();
+    filter->setMeshName("View Mesh");
+    filter->setMesh(_viewMesh);
+    _meshReady = true;
+    startCoroutine(FindTargetsWithDelay(kSearchDelay));
+}
+
+void FieldOfView::lateUpdate() {
+    if (_meshReady) DrawFieldOfView();
+}
+
+host::Routine FieldOfView::FindTargetsWithDelay(float delay) {
+    while (true) {
+        co_await host::WaitForSeconds(delay);
+        FindVisibleTargets();
+    }
+}
+
+Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
+    if (!angleIsGlobal) angleInDegrees += transform().eulerAngles().y;
+    const float a = angleInDegrees * host::kDeg2Rad;
+    return {std::sin(a), 0.0f, std::cos(a)};
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
+    const Vec3 dir = DirFromAngle(globalAngle, true);
+    if (_rays) {
+        if (auto hit = _rays->raycast(_origin, dir, _viewRadius, _rayMask))
+            return {true, hit->point, hit->distance, globalAngle};
+    }
+    return {false, _origin + dir * _viewRadius, _viewRadius, globalAngle};
+}
+
+FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
+    float minAngle = minViewCast.angle;
+    float maxAngle = maxViewCast.angle;
+    Vec3 minPoint, maxPoint;
+    for (int i = 0; i < _edgeResolveIterations; ++i) {
+        const float angle = (minAngle + maxAngle) / 2.0f;
+        const ViewCastInfo cast = ViewCast(angle);
+        // Both tests compare with the first ray of the pair, which is not moved along.
+        const bool dstExceeded = std::fabs(minViewCast.dst - cast.dst) > _edgeDstThreshold;
+        if (cast.hit == minViewCast.hit && !dstExceeded) {
+            minAngle = angle;
+            minPoint = cast.point;
+        } else {
+            maxAngle = angle;
+            maxPoint = cast.point;
+        }
+    }
+    return {minPoint, maxPoint};
+}
+
+void FieldOfView::DrawFieldOfView() {
+    // Halves go to the even integer (the default rounding mode).
+    const int stepCount = static_cast<int>(std::nearbyint(_viewAngle * _meshResolution));
+    _outline.clear();
+    if (stepCount >= 1) {
+        host::PhysicsSystem& physics = host::PhysicsSystem::of(world());
+        // One sync for the whole sweep, then the physics world directly: the scene cannot change
+        // between two rays of one rebuild.
+        physics.sync();
+        _rays = &physics.physics();
+        _origin = transform().position();
+        _rayMask = layerMaskOf(_obstacleMask);
+
+        const float stepAngle = _viewAngle / static_cast<float>(stepCount);
+        const float firstAngle = transform().eulerAngles().y - _viewAngle / 2.0f;
+        ViewCastInfo previous;
+        for (int i = 0; i <= stepCount; ++i) {
+            const ViewCastInfo cast = ViewCast(firstAngle + stepAngle * static_cast<float>(i));
+            if (i > 0) {
+                const bool dstExceeded = std::fabs(previous.dst - cast.dst) > _edgeDstThreshold;
+                if (previous.hit != cast.hit || (previous.hit && cast.hit && dstExceeded)) {
+                    const EdgeInfo edge = FindEdge(previous, cast);
+                    if (!isZero(edge.pointA)) _outline.push_back(edge.pointA);
+                    if (!isZero(edge.pointB)) _outline.push_back(edge.pointB);
+                }
+            }
+            _outline.push_back(cast.point);
+            previous = cast;
+        }
+        _rays = nullptr;
+    }
+
+    // A sweep of no steps (an angle times resolution below one half) draws nothing.
+    _rim.clear();
+    const host::Transform& self = transform();
+    for (const Vec3& p : _outline) _rim.push_back(self.inverseTransformPoint(p) + Vec3{0, 0, _maskCutawayDst});
+    host::Primitives::fan(Vec3{}, _rim, _viewMesh);
+    if (host::MeshFilter* filter = _viewMeshFilter.get()) filter->setMesh(_viewMesh);
+}
+
+void FieldOfView::FindVisibleTargets() {
+    _visibleTargets.clear();
+    const Vec3 origin = transform().position();
+    // Held as handles: a listener of the failure events may destroy what is still to be tested.
+    std::vector<host::Ref<host::Collider>> candidates;
+    const host::LayerMask obstacles = layerMaskOf(_obstacleMask);
+    for (host::Collider* c : host::Physics::overlapSphere(origin, _viewRadius, layerMaskOf(_targetMask)))
+        candidates.emplace_back(c);
+    for (const auto& ref : candidates) {
+        if (!alive()) break;
+        host::Collider* collider = ref.get();
+        if (!collider) continue;
+        host::Transform& target = collider->transform();
+        Vec3 toTarget = (target.position() - origin).normalized();
+        toTarget.y = 0.0f;
+        toTarget = toTarget.normalized();
+        if (!(Vec3::angle(transform().forward(), toTarget) < _viewAngle / 2.0f)) continue;
+        // Along the floor direction, but as long as the 3-D distance.
+        const float distance = Vec3::distance(origin, target.position());
+        if (host::Physics::raycast(origin, toTarget, distance, obstacles)) continue;
+        _visibleTargets.emplace_back(&target);
+        if (target.compareTag("Player")) {
+            Vantor::VantorExtensions::dispatchEvent(*this, Vantor::Event<int>(Events::DISABLE_PLAYER_CONTROLLER, 0));
+            Vantor::VantorExtensions::dispatchEvent(
+                *this, Vantor::Event<host::Object*>(Events::LEVEL_FAILED, static_cast<host::Object*>(this)));
+        }
+    }
+}
