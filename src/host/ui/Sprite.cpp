@@ -1,0 +1,81 @@
+#include "host/ui/Sprite.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/content/AssetDatabase.h"
+#include "host/core/Log.h"
+#include "host/core/Registration.h"
+
+namespace host {
+
+HOST_REGISTER_ASSET(Sprite, "Sprite", "Sprite");
+
+namespace {
+
+std::uint32_t bigEndian32(const char* p) {
+    auto b = [&](int i) { return std::uint32_t(static_cast<unsigned char>(p[i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+// Every PNG file under the asset directory is a sprite; materials read their textures themselves.
+[[maybe_unused]] const bool kPngLoader = [] {
+    AssetDatabase::setLoader(".png", [](std::string_view bytes, const std::string& path, std::string& error) {
+        return std::unique_ptr<Asset>(Sprite::decode(bytes, path, error));
+    });
+    return true;
+}();
+
+}  // namespace
+
+bool readPngBorder(std::string_view png, SpriteBorder& out) {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    static constexpr std::string_view kKey = "sprite.border";
+    if (png.size() < 8 || std::memcmp(png.data(), kSignature, 8) != 0) return false;
+    std::size_t at = 8;
+    while (at + 12 <= png.size()) {
+        std::uint32_t length = bigEndian32(png.data() + at);
+        std::string_view type = png.substr(at + 4, 4);
+        if (length > png.size() - at - 12) return false;
+        std::string_view data = png.substr(at + 8, length);
+        if (type == "IDAT" || type == "IEND") return false;  // text chunks that matter come first
+        if (type == "tEXt" && data.size() > kKey.size() && data.substr(0, kKey.size()) == kKey &&
+            data[kKey.size()] == '\0') {
+            std::string text(data.substr(kKey.size() + 1));
+            SpriteBorder b;
+            char rest = 0;
+            if (std::sscanf(text.c_str(), "%f %f %f %f %c", &b.left, &b.bottom, &b.right, &b.top, &rest) != 4)
+                return false;
+            if (b.left < 0 || b.bottom < 0 || b.right < 0 || b.top < 0) return false;
+            out = b;
+            return true;
+        }
+        at += 12 + std::size_t(length);
+    }
+    return false;
+}
+
+std::unique_ptr<Sprite> Sprite::fromImage(Image image, SpriteBorder border) {
+    auto s = std::make_unique<Sprite>();
+    s->_image = std::move(image);
+    s->_border = border;
+    return s;
+}
+
+std::unique_ptr<Sprite> Sprite::decode(std::string_view bytes, const std::string& name, std::string& error) {
+    Image image;
+    if (!Image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image)) {
+        error = "not an image that can be decoded";
+        return nullptr;
+    }
+    SpriteBorder border;
+    readPngBorder(bytes, border);
+    // A border wider than the image leaves nothing to stretch.
+    if (border.left + border.right > float(image.width) || border.bottom + border.top > float(image.height)) {
+        Log::warning(name + ": the sprite border is larger than the image; it is ignored");
+        border = {};
+    }
+    return fromImage(std::move(image), border);
+}
+
+}  // namespace host
