@@ -1,0 +1,58 @@
+// The game menu, the HUD's one menu canvas: "Level " and the level number, and at the end of a
+// level the success image with the next button or the failure image with the retry button. The
+// buttons' clicks are bound to onNextAction / onRetryAction, which reload a level through the game
+// manager; the reload's "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
+// registers first with the menu manager and becomes the initial, active presentation.
+#pragma once
+
+#include <boost/describe.hpp>
+
+#include "app/LevelManager.h"
+#include "core/Event.h"
+#include "host/ui/UIButton.h"
+#include "host/ui/UIImage.h"
+#include "host/ui/UIText.h"
+#include "ui/UIBaseMenuCanvas.h"
+#include "ui/UIMenuType.h"
+
+class UIGameMenuCanvas : public Vantor::UIBaseMenuCanvas<UIMenuType> {
+public:
+    UIGameMenuCanvas() = default;
+
+    // Shows the level number of the level manager, and no result.
+    void refresh();
+    void hideImages();
+    void showFailure();
+    void showSuccess();
+    void onNextAction();
+    void onRetryAction();
+
+    void onLevelLoaded(host::Object* sender, Vantor::Event<host::Object*>& eventData);
+    void onLevelCompleted(host::Object* sender, Vantor::Event<host::Object*>& eventData);
+    void onLevelFailed(host::Object* sender, Vantor::Event<host::Object*>& eventData);
+
+    void menuWillAppear() override {}
+    void menuDidAppear() override {}
+    void menuWillDisappear() override {}
+    void menuDidDisappear() override {}
+
+protected:
+    void start() override { UIBaseMenuCanvas::start(); }
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    // Shows or hides a result part by its scene object.
+    static void setShown(host::Component* part, bool shown);
+
+    host::Ref<host::UIText> _levelText;
+    host::Ref<host::UIImage> _levelFailure;
+    host::Ref<host::UIImage> _levelSuccess;
+    host::Ref<host::UIButton> _retryBtn;
+    host::Ref<host::UIButton> _nextBtn;
+    host::Ref<LevelManager> _levelManager;
+
+    BOOST_DESCRIBE_CLASS(UIGameMenuCanvas, (Vantor::UIBaseMenuCanvas<UIMenuType>),
+                         (refresh, hideImages, showFailure, showSuccess, onNextAction, onRetryAction), (),
+                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _levelManager))
+};

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <boost/describe.hpp>
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "app/LevelManager.h"
+#include "core/Events.h"
+#include "host/content/AssetDatabase.h"
+#include "host/content/ContentLoader.h"
+#include "host/content/ObjectTemplate.h"
+#include "host/core/Registration.h"
+#include "host/input/ScriptedInput.h"
+#include "host/ui/UIButton.h"
+#include "host/ui/UIText.h"
+#include "persistence/DataSO.h"
+#include "ui/UIGameMenuCanvas.h"
+#include "ui/UIManager.h"
+#include "ui/VirtualJoystick.h"
+
+// Stands in for the game manager behind a button: counts the calls of its described method.
+class ClickProbe : public host::Behaviour {
+public:
+    void ping() { ++calls; }
+    int calls = 0;
+    BOOST_DESCRIBE_CLASS(ClickProbe, (), (ping), (), ())
+};
+HOST_REGISTER_COMPONENT(ClickProbe, "ClickProbe", "ClickProbe");
+
+namespace ui_test {
+namespace {
+
+class HudTest : public UiFixture {
+protected:
+    HudTest() {
+        host::installContentLoader();
+        data.level = 3;
+        host::GameObject* managers = make("Managers");
+        levelManager = managers->addComponent<LevelManager>();
+        setField(*levelManager, "_dataSO", host::Ref<DataSO>(&data));
+
+        auto* tmpl = host::AssetDatabase::load<host::ObjectTemplate>("templates/ui_root.json");
+        EXPECT_NE(tmpl, nullptr) << log().dump();
+        if (!tmpl) return;
+        root = world().instantiate(*tmpl);
+        EXPECT_NE(root, nullptr) << log().dump();
+        manager = dynamic_cast<UIManager*>(Vantor::BaseUIManager<UIMenuType>::instance());
+        menu = root->getComponentInChildren<UIGameMenuCanvas>(true);
+    }
+
+    host::GameObject* part(const std::string& path) const {
+        host::Transform* t = root->transform().find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? &t->gameObject() : nullptr;
+    }
+    bool shown(const std::string& path) const { return part(path)->activeSelf(); }
+    std::string text(const std::string& path) const { return part(path)->getComponent<host::UIText>()->text(); }
+    // failure, success, retry, next
+    std::vector<bool> results() const {
+        return {shown("Game Menu/Panel/Result Failure"), shown("Game Menu/Panel/Result Success"),
+                shown("Game Menu/Panel/Retry Button"), shown("Game Menu/Panel/Next Button")};
+    }
+    void send(std::string_view name) { dispatcher->dispatch<host::Object*>(nullptr, Vantor::Event<host::Object*>(name, nullptr)); }
+    void eggs(int payload) { dispatcher->dispatch<int>(nullptr, Vantor::Event<int>(Events::SET_EGG_COUNT_TEXT, payload)); }
+    void start() {
+        manager->initalize();
+        frames(1);
+    }
+    // Plays an input script; its frame numbers are those of the world, `ahead(1)` the next frame.
+    void play(const std::string& script) {
+        auto parsed = host::ScriptedInput::parse(script, "hud.txt");
+        ASSERT_TRUE(parsed) << parsed.error;
+        world().system<host::InputSystem>()->setScript(std::move(*parsed.script));
+    }
+    int ahead(int n) const { return _world->time().frameCount + n; }
+    host::Vec2 centreOf(const std::string& path) const {
+        return screenCentre(*part(path)->getComponent<host::RectTransform>());
+    }
+
+    DataSO data;
+    LevelManager* levelManager = nullptr;
+    host::GameObject* root = nullptr;
+    UIManager* manager = nullptr;
+    UIGameMenuCanvas* menu = nullptr;
+};
+
+TEST_F(HudTest, TheTemplateRegistersTheGameMenuAndInitalizeShowsIt) {
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(root->compareTag("UIParentTag"));
+    EXPECT_EQ(manager->canvasOf(UIMenuType::Game), menu);
+    EXPECT_FALSE(menu->gameObject().activeSelf()) << "canvases start inactive";
+    start();
+    EXPECT_TRUE(menu->gameObject().activeInHierarchy());
+    EXPECT_EQ(log().errors(), 0) << log().dump();
+    // The game flow finds the floating joystick as the player's joystick.
+    auto* joystick = host::findObjectOfType<host::JoystickInput>();
+    EXPECT_NE(dynamic_cast<VirtualJoystick*>(joystick), nullptr);
+    // Nothing of a result shows before the level ends.
+    EXPECT_EQ(results(), (std::vector<bool>{false, false, false, false}));
+}
+
+TEST_F(HudTest, LevelEventsShowTheLevelNumberAndTheMatchingResult) {
+    struct Case {
+        std::vector<std::string_view> events;
+        std::vector<bool> expected;  // failure, success, retry, next
+    };
+    const Case cases[] = {
+        {{Events::LEVEL_LOADED}, {false, false, false, false}},
+        {{Events::LEVEL_LOADED, Events::LEVEL_COMPLETED}, {false, true, false, true}},
+        {{Events::LEVEL_LOADED, Events::LEVEL_FAILED}, {true, false, true, false}},
+        {{Events::LEVEL_LOADED, Events::LEVEL_COMPLETED, Events::LEVEL_FAILED}, {true, false, true, false}},
+        {{Events::LEVEL_LOADED, Events::LEVEL_FAILED, Events::LEVEL_FAILED}, {true, false, true, false}},
+        {{Events::LEVEL_FAILED, Events::LEVEL_LOADED}, {false, false, false, false}},
+    };
+    start();
+    for (const Case& k : cases) {
+        std::string trace;
+        for (std::string_view e : k.events) {
+            send(e);
+            trace += std::string(e) + " ";
+        }
+        EXPECT_EQ(results(), k.expected) << trace;
+        send(Events::LEVEL_LOADED);
+    }
+    EXPECT_EQ(text("Game Menu/Panel/Level Label"), "Level 3");
+    data.level = 12;
+    send(Events::LEVEL_LOADED);
+    EXPECT_EQ(text("Game Menu/Panel/Level Label"), "Level 12");
+}
+
+TEST_F(HudTest, AHiddenGameMenuDoesNotListen) {
+    start();
+    manager->hide(UIMenuType::Game);
+    send(Events::LEVEL_COMPLETED);
+    manager->show(UIMenuType::Game);
+    EXPECT_EQ(results(), (std::vector<bool>{false, false, false, false}));
+    send(Events::LEVEL_COMPLETED);
+    EXPECT_EQ(results(), (std::vector<bool>{false, true, false, true}));
+}
+
+TEST_F(HudTest, TheEggCounterCountsPickupsAgainstTheAnnouncedTarget) {
+    struct Case {
+        std::vector<int> payloads;
+        std::vector<std::string> texts;  // after each payload
+    };
+    const Case cases[] = {
+        {{5, 0, 0}, {"0/5", "1/5", "2/5"}},
+        {{0}, {"1/0"}},                   // a pickup before any target
+        {{5, 0, 3}, {"0/5", "1/5", "0/3"}},  // a new target restarts the count
+        {{0, 0, 4, 0}, {"1/0", "2/0", "0/4", "1/4"}},
+        {{-2, 0}, {"0/-2", "1/-2"}},      // any payload but 0 is a target
+    };
+    start();
+    for (const Case& k : cases) {
+        manager->targetEggCount = 0;
+        manager->collectedEggCount = 0;
+        for (std::size_t i = 0; i < k.payloads.size(); ++i) {
+            eggs(k.payloads[i]);
+            EXPECT_EQ(text("Game Menu/Panel/Egg Counter/Count"), k.texts[i]) << "payload " << i;
+        }
+    }
+}
+
+TEST_F(HudTest, TheResultButtonsCallTheirMenuActions) {
+    auto* next = part("Game Menu/Panel/Next Button")->getComponent<host::UIButton>();
+    auto* retry = part("Game Menu/Panel/Retry Button")->getComponent<host::UIButton>();
+    ASSERT_EQ(next->clickBindings().size(), 1u);
+    ASSERT_EQ(retry->clickBindings().size(), 1u);
+    EXPECT_EQ(next->clickBindings()[0].target.get(), menu);
+    EXPECT_EQ(next->clickBindings()[0].method, "onNextAction");
+    EXPECT_EQ(retry->clickBindings()[0].target.get(), menu);
+    EXPECT_EQ(retry->clickBindings()[0].method, "onRetryAction");
+}
+
+TEST_F(HudTest, ATapOnAShownButtonRunsItsBoundMethodAndNotTheJoystick) {
+    auto* probe = make("Probe")->addComponent<ClickProbe>();
+    auto* next = part("Game Menu/Panel/Next Button")->getComponent<host::UIButton>();
+    next->clickBindings().push_back({probe, "ping"});
+    auto* joystick = part("Game Menu/Panel/Joystick Area")->getComponent<VirtualJoystick>();
+    start();
+    const host::Vec2 at = centreOf("Game Menu/Panel/Next Button");
+
+    // Hidden: the press lands on the joystick area below.
+    play(fmt::format("frame {} pointer down {} {}\nframe {} pointer up {} {}\n", ahead(1), at.x, at.y, ahead(3), at.x,
+                     at.y));
+    frames(1);
+    EXPECT_EQ(joystick->state, VirtualJoystickState::DEAD_ZONE);
+    frames(2);
+    EXPECT_EQ(probe->calls, 0);
+    EXPECT_EQ(joystick->state, VirtualJoystickState::INACTIVE);
+
+    send(Events::LEVEL_COMPLETED);
+    play(fmt::format("frame {} pointer {} {}\n", ahead(1), at.x, at.y));
+    frames(1);
+    EXPECT_EQ(joystick->state, VirtualJoystickState::INACTIVE) << "the button on top took the press";
+    frames(2);
+    EXPECT_EQ(probe->calls, 1);
+}
+
+}  // namespace
+}  // namespace ui_test
