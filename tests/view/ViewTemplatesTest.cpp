@@ -72,10 +72,10 @@ TEST_F(ViewTemplatesTest, TheCameraRigGivesTheManagerAMainCameraThatFollowsThePl
     runFor(2.0);
     Vec3 p = main->transform().position();
     EXPECT_NEAR(p.x, 3.0f, 1e-2f);
-    EXPECT_NEAR(p.y, 11.0f, 1e-2f);
-    EXPECT_NEAR(p.z, 4.0f - 9.0f, 1e-2f);
+    EXPECT_NEAR(p.y, 12.5f, 1e-2f);
+    EXPECT_NEAR(p.z, 4.0f - 6.5f, 1e-2f);
     // The authored downward view is kept while the player turns.
-    EXPECT_LT(host::Quat::angle(main->transform().rotation(), host::Quat::euler(50, 0, 0)), 0.01f);
+    EXPECT_LT(host::Quat::angle(main->transform().rotation(), host::Quat::euler(56, 0, 0)), 0.01f);
 
     auto* particle = main->gameObject().getComponentInChildren<host::ParticleSystem>();
     ASSERT_NE(particle, nullptr);
