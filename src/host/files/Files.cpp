@@ -117,7 +117,7 @@ bool syncDirectory(const std::string& dir) {
 std::string Files::resolvePersistentDataPath(std::string_view overrideDir, const char* xdgDataHome,
                                              const char* home) {
     if (!overrideDir.empty()) return withoutTrailingSlashes(overrideDir);
-    // The base directory specification says to ignore a relative XDG_DATA_HOME.
+    // The XDG base directory rules say a relative XDG_DATA_HOME is ignored.
     if (xdgDataHome && xdgDataHome[0] == '/')
         return join(withoutTrailingSlashes(xdgDataHome), kAppDirName);
     std::string base = home && home[0] ? withoutTrailingSlashes(home) : std::string();

@@ -136,16 +136,16 @@ private:
         InputAction action;
     };
 
-    void frames(std::string_view spec) {
-        auto dash = spec.find('-', 1);
+    void frames(std::string_view range) {
+        auto dash = range.find('-', 1);
         long long first = 0, last = 0;
-        bool ok = dash == std::string_view::npos ? parseInt(spec, first) && (last = first, true)
-                                                 : parseInt(spec.substr(0, dash), first) &&
-                                                       parseInt(spec.substr(dash + 1), last);
+        bool ok = dash == std::string_view::npos ? parseInt(range, first) && (last = first, true)
+                                                 : parseInt(range.substr(0, dash), first) &&
+                                                       parseInt(range.substr(dash + 1), last);
         if (!ok || first < 1 || last < 1 || first > ScriptedInput::kMaxFrame || last > ScriptedInput::kMaxFrame)
-            throw LineError("bad frame '" + std::string(spec) + "' (a number from 1 to " +
+            throw LineError("bad frame '" + std::string(range) + "' (a number from 1 to " +
                             std::to_string(ScriptedInput::kMaxFrame) + ", or a range like 10-70)");
-        if (last < first) throw LineError("frame range '" + std::string(spec) + "' ends before it starts");
+        if (last < first) throw LineError("frame range '" + std::string(range) + "' ends before it starts");
         _first = int(first);
         _last = int(last);
         _ranged = dash != std::string_view::npos;
