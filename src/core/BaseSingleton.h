@@ -24,7 +24,7 @@ public:
     // The registered T, or nullptr (before any T exists, once it is destroyed and none is left, or
     // from the application's quit on).
     static T* instance() {
-        if (quitting()) {
+        if (State::quitting()) {
             host::Log::warning("[Singleton] Instance '" + host::fullTypeName<T>() + "' already destroyed. Returning null.");
             return nullptr;
         }
@@ -45,9 +45,7 @@ protected:
     // wants the registration runs it first.
     void awake() override {
         const std::string name = host::shortTypeName<T>();
-        // A lookup that ran before this hook may already have registered this very component.
-        T* registered = _instance.get();
-        if (!registered || static_cast<host::Object*>(registered) == static_cast<host::Object*>(this)) {
+        if (State::mayRegister(*this)) {
             _instance = gameObject().template getComponent<T>();
             host::Log::info("[" + name + "::Awake] BaseSingleton object initialized.");
             return;
@@ -56,22 +54,11 @@ protected:
     }
 
     // Quit hook: from now on lookups return nullptr. The registration itself stays.
-    void onApplicationQuit() override {
-        _isDestroyed = true;
-        _quitWorld = detail::worldLifeToken(world());
-    }
+    void onApplicationQuit() override { State::quit(world()); }
 
 private:
-    static bool quitting() {
-        if (!_isDestroyed) return false;
-        if (!_quitWorld.expired()) return true;
-        _isDestroyed = false;  // that World is gone
-        return false;
-    }
-
-    static inline host::Ref<T> _instance;
-    static inline bool _isDestroyed = false;
-    static inline std::weak_ptr<const void> _quitWorld;
+    using State = detail::SingletonState<T>;
+    static inline host::Ref<T>& _instance = State::_instance;
 };
 
 }  // namespace Vantor

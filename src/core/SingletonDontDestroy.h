@@ -21,7 +21,7 @@ class SingletonDontDestroy : public host::Behaviour {
 public:
     // The registered T, or nullptr (before any T exists, or from the application's quit on).
     static T* instance() {
-        if (quitting()) return nullptr;
+        if (State::quitting()) return nullptr;
         if (T* t = _instance.get()) return t;
         _instance = host::findObjectOfType<T>();
         if (host::findObjectsOfType<T>().size() >= 2)
@@ -37,9 +37,7 @@ protected:
     // duplicate. A subclass that overrides this and wants the registration runs it first.
     void awake() override {
         const std::string name = host::shortTypeName<T>();
-        // A lookup that ran before this hook may already have registered this very component.
-        T* registered = _instance.get();
-        if (!registered || static_cast<host::Object*>(registered) == static_cast<host::Object*>(this)) {
+        if (State::mayRegister(*this)) {
             _instance = gameObject().template getComponent<T>();
             world().dontDestroyOnLoad(gameObject());
             host::Log::info("[" + name + "::Awake] SingletonDontDestroy object initialized.");
@@ -52,22 +50,11 @@ protected:
     void onDestroy() override {}
 
     // Quit hook: from now on lookups return nullptr. The registration itself stays.
-    void onApplicationQuit() override {
-        _isDestroyed = true;
-        _quitWorld = detail::worldLifeToken(world());
-    }
+    void onApplicationQuit() override { State::quit(world()); }
 
 private:
-    static bool quitting() {
-        if (!_isDestroyed) return false;
-        if (!_quitWorld.expired()) return true;
-        _isDestroyed = false;  // that World is gone
-        return false;
-    }
-
-    static inline host::Ref<T> _instance;
-    static inline bool _isDestroyed = false;
-    static inline std::weak_ptr<const void> _quitWorld;
+    using State = detail::SingletonState<T>;
+    static inline host::Ref<T>& _instance = State::_instance;
 };
 
 }  // namespace Vantor
