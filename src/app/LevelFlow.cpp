@@ -41,6 +41,11 @@ host::GameObject* LevelGenerator::loadLevel(LevelSO* levelSO) {
     return _generatedLevel.get();
 }
 
+// The old instance is gone only at the end of the frame; switched off at once, it takes no part
+// in that frame's physics and hooks, so its player cannot pick up an egg of the new instance
+// (a retry builds the new level right where the old player stands).
 void LevelGenerator::destroyLevel() {
-    if (_generatedLevel) world().destroy(_generatedLevel.get());
+    if (!_generatedLevel) return;
+    _generatedLevel->setActive(false);
+    world().destroy(_generatedLevel.get());
 }
