@@ -37,6 +37,18 @@ void FieldOfView::start() {
     startCoroutine(FindTargetsWithDelay(kSearchDelay));
 }
 
+void FieldOfView::onEnable() {
+    Vantor::VantorExtensions::addListener<bool>(*this, Events::SET_MOVE_STATE_GUARD,
+                                                Vantor::EventHandler<bool>::bind<&FieldOfView::onSetMoveState>(this));
+}
+
+void FieldOfView::onDisable() {
+    Vantor::VantorExtensions::removeListener<bool>(
+        *this, Events::SET_MOVE_STATE_GUARD, Vantor::EventHandler<bool>::bind<&FieldOfView::onSetMoveState>(this));
+}
+
+void FieldOfView::onSetMoveState(host::Object*, Vantor::Event<bool>& e) { _reportsCatch = e.data(); }
+
 void FieldOfView::lateUpdate() {
     if (_meshReady) DrawFieldOfView();
 }
@@ -144,7 +156,7 @@ void FieldOfView::FindVisibleTargets() {
         const float distance = Vec3::distance(origin, target.position());
         if (host::Physics::raycast(origin, toTarget, distance, obstacles)) continue;
         _visibleTargets.emplace_back(&target);
-        if (target.compareTag("Player")) {
+        if (_reportsCatch && target.compareTag("Player")) {
             Vantor::VantorExtensions::dispatchEvent(*this, Vantor::Event<int>(Events::DISABLE_PLAYER_CONTROLLER, 0));
             Vantor::VantorExtensions::dispatchEvent(
                 *this, Vantor::Event<host::Object*>(Events::LEVEL_FAILED, static_cast<host::Object*>(this)));

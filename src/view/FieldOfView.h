@@ -6,7 +6,9 @@
 //     it: the same object, or a child with an identity local transform).
 //   - Every 0.2 s it collects the targets on `_targetMask` inside the sector with a clear line of
 //     sight; seeing one tagged "Player" broadcasts "DISABLE_PLAYER_CONTROLLER" (int 0) and then
-//     "LEVEL_FAILED" (this component), at every search while it stays in sight.
+//     "LEVEL_FAILED" (this component), at every search while it stays in sight. Once the guards are
+//     frozen ("SET_MOVE_STATE_GUARD" false, sent when a level is completed) it still tracks its
+//     targets but no longer fails the level: a player standing in sight of the full gate has won.
 // Layer masks are written as lists of layer names (GameLayers.h), e.g. ["Obstacle", "Wall"].
 #pragma once
 
@@ -18,6 +20,7 @@
 #include "host/graphics/MeshFilter.h"
 #include "host/math/Math.h"
 #include "host/render/MeshData.h"
+#include "core/Event.h"
 #include "host/routines/Routine.h"
 #include "host/scene/Behaviour.h"
 
@@ -60,6 +63,8 @@ public:
 protected:
     void start() override;
     void lateUpdate() override;
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     host::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
@@ -68,10 +73,12 @@ private:
     void DrawFieldOfView();
     void FindVisibleTargets();
     host::Routine FindTargetsWithDelay(float delay);
+    void onSetMoveState(host::Object* sender, Vantor::Event<bool>& e);
 
     std::vector<host::Ref<host::Transform>> _visibleTargets;
     host::MeshData _viewMesh;
     bool _meshReady = false;
+    bool _reportsCatch = true;  // false once the guards are frozen at the end of a level
     // Storage reused by every rebuild, so a cone that does not change allocates nothing.
     std::vector<host::Vec3> _outline;  // world points in sweep order
     std::vector<host::Vec3> _rim;      // the same, in local space, pushed forward

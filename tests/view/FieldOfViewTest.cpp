@@ -165,6 +165,20 @@ TEST_F(FieldOfViewTest, APlayerInSightFailsTheLevelAtEverySearchInOrder) {
     EXPECT_EQ(rec.count("DISABLE_PLAYER_CONTROLLER"), 3);
 }
 
+TEST_F(FieldOfViewTest, FrozenGuardsNoLongerFailACompletedLevel) {
+    testing_support::EventRecorder rec;
+    rec.listen<host::Object*>(Events::LEVEL_FAILED);
+    FieldOfView* cone = makeCone({0, 0.5f, 0}, 0, 90, 1);
+    makeTarget({1, 0.5f, 3});
+    frames(1);
+    // What the exit gate sends when the target count is reached.
+    Vantor::Dispatcher::instance()->dispatch<bool>(&cone->gameObject(),
+                                                   Vantor::Event<bool>(Events::SET_MOVE_STATE_GUARD, false));
+    runFor(1.0);
+    EXPECT_EQ(rec.count("LEVEL_FAILED"), 0);
+    EXPECT_EQ(cone->visibleTargets().size(), 1u) << "it still sees the player";
+}
+
 TEST_F(FieldOfViewTest, APlayerBehindAWallIsNotSeen) {
     testing_support::EventRecorder rec;
     rec.listen<host::Object*>(Events::LEVEL_FAILED);
