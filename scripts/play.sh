@@ -12,6 +12,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "No display found: playing the autoplay demo headless."
 demo_data=$(mktemp -d)
-build/release/hatchway --headless --autoplay --frames 20000 --data-dir "$demo_data" \
+# 6450 frames: the first eleven levels, and the screenshot lands in the middle of the twelfth.
+build/release/hatchway --headless --autoplay --frames 6450 --data-dir "$demo_data" \
   --screenshot screenshot.png "$@"
 echo "Screenshot: $(pwd)/screenshot.png"
