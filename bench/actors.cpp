@@ -22,6 +22,7 @@
 #include "host/input/JoystickInput.h"
 #include "host/physics/components/Collider.h"
 #include "host/scene/World.h"
+#include "view/FieldOfView.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr double kDt = 1.0 / 60.0;
 
 class StressLevel {
 public:
-    StressLevel() {
+    explicit StressLevel(bool visionCones) {
         Log::setStderr(false);
         installContentLoader();
         _world.setClock(std::make_unique<FixedStepClock>(kDt));
@@ -68,6 +69,8 @@ public:
             Transform* path = patrol->transform().find("Path");
             for (int p = 0; p < path->childCount(); ++p)
                 path->getChild(p)->setLocalPosition({0, 0, -3.0f + 3.0f * float(p)});
+            if (!visionCones)
+                for (FieldOfView* cone : patrol->getComponentsInChildren<FieldOfView>()) cone->setEnabled(false);
         }
         for (int i = 0; i < 20; ++i)
             spawn("templates/cube.json", {-6.0f + float(i % 5) * 3.0f, 0.4f, 3.0f + float(i / 5) * 3.0f});
@@ -93,11 +96,20 @@ private:
 };
 
 void BM_StressActorsFrame(benchmark::State& state) {
-    StressLevel level;
+    StressLevel level(true);
     for (auto _ : state) level.frame();
-    state.SetLabel("1 player, 50 chicks, 10 guards, 20 cubes, 60 static boxes; one physics step");
+    state.SetLabel("1 player, 50 chicks, 10 guards with vision cones, 20 cubes, 60 static boxes; one physics step");
 }
 BENCHMARK(BM_StressActorsFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the guards' vision cones switched off: the actors and physics alone (the
+// cones have their own benchmark, BM_VisionCones10).
+void BM_StressActorsFrameWithoutCones(benchmark::State& state) {
+    StressLevel level(false);
+    for (auto _ : state) level.frame();
+    state.SetLabel("as above, vision cones off");
+}
+BENCHMARK(BM_StressActorsFrameWithoutCones)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -101,9 +101,9 @@ void FieldOfView::DrawFieldOfView() {
     _outline.clear();
     if (stepCount >= 1) {
         host::PhysicsSystem& physics = host::PhysicsSystem::of(world());
-        // One sync for the whole sweep, then the physics world directly: the scene cannot change
-        // between two rays of one rebuild.
-        physics.sync();
+        // Prepared like any query (pending bodies built, transforms pushed once per frame), then the
+        // physics world directly: the scene cannot change between two rays of one rebuild.
+        physics.prepareQuery();
         _rays = &physics.physics();
         _origin = transform().position();
         _rayMask = layerMaskOf(_obstacleMask);

@@ -9,6 +9,11 @@
 #include "RoutineFixture.h"
 
 // Counts allocations of this test program, to show that resuming routines allocates nothing.
+// The replacements below pair malloc with free; optimised builds inline library news into this
+// file and then cannot see that, so GCC's new/delete pairing check would flag every delete.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 std::atomic<long> allocations{0};
 }

@@ -37,7 +37,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!ClosestConvexResultCallback::needsCollision(proxy) || !blocksCharacter(self, other)) return false;
-        if (other->getUserIndex2() == CategoryCharacter) {
+        if (other->getUserIndex2() == CategoryCharacter || isUprightCapsule(other)) {
             castCharacter(other);
             return false;
         }
@@ -52,6 +52,14 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         // Surfaces we slide along or move away from do not stop the move.
         if (n.dot(direction) > -kSlideAlong) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    // Capsule colliders standing upright (a chick's, a guard's) are cast exactly like characters.
+    static bool isUprightCapsule(const btCollisionObject* other) {
+        const btCollisionShape* shape = other->getCollisionShape();
+        if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+        if (static_cast<const btCapsuleShape*>(shape)->getUpAxis() != 1) return false;
+        return other->getWorldTransform().getBasis().getColumn(1).y() > btScalar(0.99999);
     }
 
     void castCharacter(const btCollisionObject* other) const {
