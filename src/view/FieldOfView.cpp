@@ -69,7 +69,7 @@ Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
     const Vec3 dir = DirFromAngle(globalAngle, true);
     if (_rays) {
-        if (auto hit = _rays->raycast(_origin, dir, _viewRadius, _rayMask))
+        if (auto hit = _rays->fanRaycast(dir, _viewRadius))
             return {true, hit->point, hit->distance, globalAngle};
     }
     return {false, _origin + dir * _viewRadius, _viewRadius, globalAngle};
@@ -107,6 +107,7 @@ void FieldOfView::DrawFieldOfView() {
         _rays = &physics.physics();
         _origin = transform().position();
         _rayMask = layerMaskOf(_obstacleMask);
+        _rays->beginRayFan(_origin, _viewRadius, _rayMask);
 
         const float stepAngle = _viewAngle / static_cast<float>(stepCount);
         const float firstAngle = transform().eulerAngles().y - _viewAngle / 2.0f;

@@ -233,6 +233,51 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
                   _impl->recordOf(ray.m_collisionObject)->userData};
 }
 
+void PhysicsWorld::beginRayFan(Vec3 origin, float reach, LayerMask mask, QueryTriggers triggers) const {
+    Impl& m = *_impl;
+    m.fanOrigin = origin;
+    m.fanReach = reach;
+    m.fanMask = mask;
+    m.fanTriggers = triggers;
+    m.fanObjects.clear();
+    m.fanFallback = false;
+    const btVector3 r(reach, reach, reach);
+    m.gatherCandidates(toBt(origin) - r, toBt(origin) + r);
+    for (const btCollisionObject* object : m.candidates) {
+        if (!Impl::queryAccepts(object, mask, triggers)) continue;
+        switch (object->getCollisionShape()->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+            case SPHERE_SHAPE_PROXYTYPE:
+            case CAPSULE_SHAPE_PROXYTYPE: m.fanObjects.push_back(object); break;
+            default: m.fanFallback = true;
+        }
+    }
+}
+
+std::optional<RayHit> PhysicsWorld::fanRaycast(Vec3 direction, float maxDistance) const {
+    const Impl& m = *_impl;
+    if (m.fanFallback || maxDistance > m.fanReach)
+        return raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
+    Vec3 unit;
+    if (!castSegment(m.fanOrigin, direction, maxDistance, unit)) return std::nullopt;
+    const btVector3 from = toBt(m.fanOrigin), to = toBt(m.fanOrigin + unit * maxDistance);
+    const btCollisionObject* best = nullptr;
+    btScalar bestFraction = 1;
+    btVector3 bestNormal;
+    for (const btCollisionObject* object : m.fanObjects) {
+        btScalar f;
+        btVector3 n;
+        if (rayPrimitive(object, from, to, f, n) == 1 && f < bestFraction) {
+            bestFraction = f;
+            bestNormal = n;
+            best = object;
+        }
+    }
+    if (!best) return std::nullopt;
+    float d = float(bestFraction) * maxDistance;
+    return RayHit{m.fanOrigin + unit * d, fromBt(bestNormal).normalized(), d, m.idOf(best), m.recordOf(best)->userData};
+}
+
 std::size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,
                                      LayerMask mask, QueryTriggers triggers) const {
     out.clear();

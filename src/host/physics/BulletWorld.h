@@ -132,6 +132,13 @@ struct PhysicsWorld::Impl {
     btCollisionObject queryObject;
     mutable std::vector<const btDbvtNode*> nodeStack;
     mutable std::vector<btCollisionObject*> candidates;
+    // The colliders of the current ray fan (see PhysicsWorld::beginRayFan).
+    mutable std::vector<const btCollisionObject*> fanObjects;
+    mutable Vec3 fanOrigin;
+    mutable float fanReach = 0;
+    mutable LayerMask fanMask = kAllLayers;
+    mutable QueryTriggers fanTriggers = QueryTriggers::Ignore;
+    mutable bool fanFallback = true;  // no fan begun, or a collider only Bullet can test
 
     // The record of a valid id, else nullptr (logged with `what` unless quiet).
     BodyRecord* find(BodyId id, const char* what) const;

@@ -106,6 +106,14 @@ public:
     std::size_t raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,
                            LayerMask mask = kAllLayers,
                            QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // Many rays from one point (a vision cone's sweep): beginRayFan gathers the colliders within
+    // `reach` of `origin` once; fanRaycast then tests a ray from `origin` (no longer than `reach`)
+    // exactly against them alone, with the answer raycast would give. A mesh collider among them
+    // makes fanRaycast use raycast itself. The fan holds until the next beginRayFan or a change
+    // to the world (create, destroy, enable, pose): begin one per sweep.
+    void beginRayFan(Vec3 origin, float reach, LayerMask mask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Ignore) const;
+    std::optional<RayHit> fanRaycast(Vec3 direction, float maxDistance) const;
     bool checkSphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
                      QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Bodies touching the sphere, by ascending index, into `out` (cleared first).

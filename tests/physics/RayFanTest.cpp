@@ -1,0 +1,63 @@
+// A ray fan gives exactly the answers of single ray casts, for every kind of collider.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class RayFanTest : public PhysicsFixture {
+protected:
+    void place() {
+        box({2, 0.5f, 3}, {0.5f, 0.5f, 0.5f});
+        BodyDesc s;
+        s.shape = ShapeDesc::sphere(0.6f);
+        s.position = {-2, 0.5f, 2};
+        physics.createBody(s);
+        BodyDesc c;
+        c.shape = ShapeDesc::capsule(0.4f, 2.0f);
+        c.position = {0, 1, -3};
+        c.rotation = Quat::euler(0, 0, 90);  // lying on its side
+        physics.createBody(c);
+        box({4, 0.5f, -1}, {0.3f, 0.5f, 1.5f}, MotionType::Static, 3);  // another layer
+        trigger({-3, 0.5f, -2}, {0.5f, 0.5f, 0.5f});
+    }
+    void expectSameAsRaycast(Vec3 origin, float reach, LayerMask mask) {
+        physics.beginRayFan(origin, reach, mask);
+        for (int deg = 0; deg < 360; deg += 3) {
+            Vec3 dir{std::sin(float(deg) * kDeg2Rad), 0, std::cos(float(deg) * kDeg2Rad)};
+            auto fan = physics.fanRaycast(dir, reach);
+            auto single = physics.raycast(origin, dir, reach, mask);
+            ASSERT_EQ(bool(fan), bool(single)) << "at " << deg << " degrees";
+            if (!fan) continue;
+            EXPECT_NEAR(fan->distance, single->distance, 1e-5f) << deg;
+            EXPECT_EQ(fan->body, single->body) << deg;
+            EXPECT_NEAR(Vec3::distance(fan->normal, single->normal), 0.0f, 1e-4f) << deg;
+        }
+    }
+};
+
+TEST_F(RayFanTest, MatchesSingleRaysForPrimitives) {
+    place();
+    expectSameAsRaycast({0, 0.5f, 0}, 6.0f, kAllLayers);
+    expectSameAsRaycast({0, 0.5f, 0}, 6.0f, ~layerBit(3));
+    expectSameAsRaycast({2, 0.5f, 3}, 3.0f, kAllLayers);  // starting inside a box ignores it
+}
+
+TEST_F(RayFanTest, AMeshColliderInReachFallsBackToRayCasts) {
+    place();
+    auto mesh = std::make_shared<TriangleMesh>();
+    mesh->vertices = {{-1, 0, 0}, {1, 0, 0}, {0, 2, 0}};
+    mesh->indices = {0, 1, 2};
+    BodyDesc m;
+    m.shape = ShapeDesc::triangles(mesh);
+    m.position = {0, 0, 4};
+    physics.createBody(m);
+    expectSameAsRaycast({0, 0.5f, 0}, 6.0f, kAllLayers);
+}
+
+}  // namespace
+}  // namespace physics_test
