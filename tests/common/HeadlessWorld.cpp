@@ -1,23 +1,12 @@
 #include "HeadlessWorld.h"
 
-#include <filesystem>
-#include <random>
-
 #include "host/files/Files.h"
 #include "host/input/InputSystem.h"
 
 namespace testing_support {
 
-namespace {
-std::string makeTempDir() {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("hatchway-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-}  // namespace
-
-HeadlessWorld::HeadlessWorld() : _dataDir(makeTempDir()), _world((host::Files::setPersistentDataPath(_dataDir), std::make_unique<host::World>())) {
+HeadlessWorld::HeadlessWorld()
+    : _world((host::Files::setPersistentDataPath(_dataDir.path()), std::make_unique<host::World>())) {
     _world->setClock(std::make_unique<host::FixedStepClock>(1.0 / 60.0));
     host::InputSystem::install(*_world);
     _scene = &_world->createScene("Test");
@@ -26,8 +15,6 @@ HeadlessWorld::HeadlessWorld() : _dataDir(makeTempDir()), _world((host::Files::s
 HeadlessWorld::~HeadlessWorld() {
     _world.reset();
     host::Files::setPersistentDataPath("");
-    std::error_code ec;
-    std::filesystem::remove_all(_dataDir, ec);
 }
 
 void HeadlessWorld::frames(int n) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "LogCapture.h"
+#include "TempDir.h"
 #include "host/scene/World.h"
 
 namespace testing_support {
@@ -28,7 +29,7 @@ protected:
     void runFor(double seconds);
 
     // Save files and preferences of the test go here, never into the user's data directory.
-    std::string _dataDir;
+    TempDir _dataDir;
     LogCapture _log;
     std::unique_ptr<host::World> _world;
     host::Scene* _scene = nullptr;

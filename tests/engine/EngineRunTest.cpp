@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/render/Image.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -31,13 +32,8 @@ RunResult runProgram(const std::string& arguments, const std::string& environmen
 
 class EngineRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("hatchway-engine-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const char* name) const { return (dir / name).string(); }
-    std::filesystem::path dir;
+    std::string path(const char* name) const { return dir.file(name); }
+    TempDir dir;
 };
 
 TEST_F(EngineRun, HeadlessScreenshotShowsTheScene) {

@@ -19,6 +19,7 @@
 #include "host/content/ContentLoader.h"
 #include "host/input/InputSystem.h"
 #include "host/input/ScriptedInput.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -100,13 +101,8 @@ RunResult runProgram(const std::string& arguments) {
 
 class DemoProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("hatchway-demo-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const char* name) const { return (dir / name).string(); }
-    std::filesystem::path dir;
+    std::string path(const char* name) const { return dir.file(name); }
+    TempDir dir;
 };
 
 TEST_F(DemoProgram, PlaysTheDemoHeadlessWithItsScript) {

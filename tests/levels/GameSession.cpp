@@ -21,14 +21,11 @@ namespace levels {
 namespace fs = std::filesystem;
 
 GameSession::GameSession(Options options) {
-    std::string pattern = (fs::temp_directory_path() / "hatchway-levels-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    _dataDir = pattern;
-    host::Files::setPersistentDataPath(_dataDir);
+    host::Files::setPersistentDataPath(_dataDir.path());
     host::ProgramOptions launch;
     launch.headless = true;
     launch.autoplay = options.autoplay;
-    launch.dataDir = _dataDir;
+    launch.dataDir = _dataDir.path();
     host::setLaunchOptions(launch);
     // Assets are shared per process: a session starts from the shipped values.
     host::AssetDatabase::unloadAll();
@@ -51,8 +48,6 @@ GameSession::~GameSession() {
     host::AssetDatabase::unloadAll();
     host::setLaunchOptions(host::ProgramOptions{});
     host::Files::setPersistentDataPath("");
-    std::error_code ignored;
-    fs::remove_all(_dataDir, ignored);
 }
 
 void GameSession::listen() {

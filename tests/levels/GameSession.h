@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "TempDir.h"
 #include "app/LevelManager.h"
 #include "core/Event.h"
 #include "game/Player.h"
@@ -71,7 +72,7 @@ private:
     void onDisable(host::Object*, Vantor::Event<int>&);
 
     testing_support::LogCapture _log;
-    std::string _dataDir;
+    TempDir _dataDir;
     std::unique_ptr<host::World> _world;
     std::string _error;
     std::vector<int> _loadedFrames;

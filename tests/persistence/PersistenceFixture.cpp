@@ -42,17 +42,6 @@ int& startProbeStarts() {
     return starts;
 }
 
-ScratchDir::ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "hatchway-persistence-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    _path = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);
-}
-
 PersistenceWorld::PersistenceWorld() {
     host::Files::setPersistentDataPath(_data.path());
     host::AssetDatabase::setRoot(_assets.path());

@@ -12,20 +12,11 @@
 #include "persistence/DataSO.h"
 #include "persistence/Database.h"
 
+#include "TempDir.h"
+
 namespace persistence_tests {
 
-// A directory under the system's temporary directory, removed with its content at the end.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
-};
+using ScratchDir = TempDir;
 
 // The reset text of the game's data asset.
 extern const char* const kResetText;
