@@ -15,22 +15,8 @@
 #include "host/core/Log.h"
 #include "host/scene/World.h"
 
-namespace {
-long allocations = 0;
-}
-
-// Counting replacements of the global allocation functions. GCC cannot see that the pair matches
-// once both are inlined, hence the pragma.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
+using testing_support::allocationCount;
 
 namespace {
 
@@ -69,7 +55,7 @@ struct Setup {
 
 void reportAllocations(benchmark::State& state, long before) {
     state.counters["allocs_per_delivery"] =
-        benchmark::Counter(double(allocations - before), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(allocationCount - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_StdFunctionCall(benchmark::State& state) {
@@ -90,7 +76,7 @@ void BM_DispatchBroadcast(benchmark::State& state) {
     s.listenAll("SET_EGG_COUNT_TEXT");
     s.dispatcher->add<int>("LEVEL_FAILED", s.objects[0], EventHandler<int>::bind<&Listener::onEvent>(s.listeners[0]));
     Event<int> e("SET_EGG_COUNT_TEXT", 1);
-    const long before = allocations;
+    const long before = allocationCount;
     for (auto _ : state) {
         s.dispatcher->dispatch(s.objects[0], e);
         benchmark::ClobberMemory();
@@ -104,7 +90,7 @@ void BM_DispatchLocal(benchmark::State& state) {
     Setup s(10);
     s.listenAll("SET_EGG_COUNT_TEXT");
     Event<int> e("SET_EGG_COUNT_TEXT", 1);
-    const long before = allocations;
+    const long before = allocationCount;
     for (auto _ : state) {
         s.dispatcher->dispatch(s.objects[5], e, true);
         benchmark::ClobberMemory();
@@ -118,7 +104,7 @@ void BM_DispatchPropagate3(benchmark::State& state) {
     Setup s(3);  // L0 > L1 > L2, all listening; the propagation starts at L2
     s.listenAll("ON_TRIGGER_ENTER");
     Event<int> e("ON_TRIGGER_ENTER", 1);
-    const long before = allocations;
+    const long before = allocationCount;
     for (auto _ : state) {
         s.dispatcher->propagate(s.objects[2], e);
         benchmark::ClobberMemory();

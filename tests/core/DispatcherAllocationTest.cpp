@@ -7,26 +7,10 @@
 
 #include "DispatcherFixture.h"
 
-namespace {
-long allocations = 0;
-}
-
 // Sanitizers bring their own allocation functions; the count is then not available.
 #ifndef __SANITIZE_ADDRESS__
 #define HATCHWAY_COUNT_ALLOCATIONS 1
-
-// Counting replacements of the global allocation functions. GCC cannot see that the pair matches
-// once both are inlined, hence the pragma.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 #endif
 
 namespace core_tests {
@@ -54,11 +38,11 @@ TEST_F(DispatcherFixture, DeliveriesDoNotAllocate) {
         auto* leaf = &parent->gameObject();
         Event<int> e("E", 1);
 
-        const long before = allocations;
+        const long before = testing_support::allocationCount;
         dispatcher->dispatch(root, e);
         dispatcher->dispatch(leaf, e, true);
         dispatcher->propagate(leaf, e);
-        EXPECT_EQ(allocations - before, 0) << keys << " keys";
+        EXPECT_EQ(testing_support::allocationCount - before, 0) << keys << " keys";
         // Every listener: the broadcast and the propagation; the leaf also the local delivery.
         EXPECT_EQ(counters.front()->heard, keys == 1 ? 3 : 2);
         EXPECT_EQ(counters.back()->heard, 3);

@@ -9,31 +9,8 @@
 #include "RoutineFixture.h"
 
 // Counts allocations of this test program, to show that resuming routines allocates nothing.
-// The replacements below pair malloc with free; optimised builds inline library news into this
-// file and then cannot see that, so GCC's new/delete pairing check would flag every delete.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    ++allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "AllocationCounter.h"
+using testing_support::allocationCount;
 
 using namespace routines_test;
 
@@ -277,15 +254,15 @@ TEST_F(RoutineTest, ResumingAllocatesNothing) {
     h->startCoroutine(steadyWork(&n));
     h->startCoroutine(steadyWork(&n));
     frames(30);  // warm up: vectors reach their size
-    long before = allocations;
+    long before = allocationCount;
     frames(60);
-    long withRoutines = allocations - before;
+    long withRoutines = allocationCount - before;
     ASSERT_GT(n, 10);
     h->stopAllCoroutines();
     frames(5);
-    before = allocations;
+    before = allocationCount;
     frames(60);
-    long without = allocations - before;
+    long without = allocationCount - before;
     EXPECT_EQ(withRoutines, without);
 }
 
