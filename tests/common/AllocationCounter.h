@@ -1,6 +1,6 @@
 // Counts a program's heap allocations, to show that a hot path allocates nothing. The global
 // allocation functions are replaced here, so include this header in exactly one source file of a
-// test or benchmark program. Sanitizer builds bring their own allocators; skip the count there.
+// test or benchmark program.
 #pragma once
 
 #include <atomic>

@@ -7,10 +7,11 @@
 
 #include "DispatcherFixture.h"
 
-// Sanitizers bring their own allocation functions; the count is then not available.
+#include "AllocationCounter.h"
+
+// Sanitizer builds allocate around deliveries for their own bookkeeping; the count is not checked there.
 #ifndef __SANITIZE_ADDRESS__
 #define HATCHWAY_COUNT_ALLOCATIONS 1
-#include "AllocationCounter.h"
 #endif
 
 namespace core_tests {
