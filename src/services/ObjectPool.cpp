@@ -126,10 +126,15 @@ void ObjectPool::release(host::GameObject* entity) {
 
 void ObjectPool::release(const std::vector<host::GameObject*>& entities) {
     if (entities.empty()) throw VantorError("[ObjectPool::release] The entity list is empty!");
+    // Every object is checked before any is moved, so a refused batch changes nothing.
+    std::vector<IPooledObject*> pooled;
     for (host::GameObject* entity : entities) {
         if (!host::isAlive(entity)) throw VantorError("[ObjectPool::release] The entity is null!");
-        IPooledObject& pooled = pooledOf(*entity, "release");
-        Lists lists = listsOf(pooled.categoryType(), pooled.entityType());
+        pooled.push_back(&pooledOf(*entity, "release"));
+    }
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        host::GameObject* entity = entities[i];
+        Lists lists = listsOf(pooled[i]->categoryType(), pooled[i]->entityType());
         removeFrom(lists.inUse, entity);
         entity->setActive(false);
         // An object already available stays there once: two later requests must not both get it.

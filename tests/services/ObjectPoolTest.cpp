@@ -163,6 +163,11 @@ TEST_F(ObjectPoolTest, MisuseIsRefusedWithAnError) {
     EXPECT_THROW(pool->release(std::vector<host::GameObject*>{}), Vantor::VantorError);
     EXPECT_THROW(pool->release(static_cast<host::GameObject*>(nullptr)), Vantor::VantorError);
     EXPECT_THROW(pool->release(make("Plain")), Vantor::VantorError);  // no IPooledObject
+    host::GameObject* out = pool->acquire(1, 2, generator());
+    EXPECT_THROW(pool->release(std::vector<host::GameObject*>{out, make("Plain")}), Vantor::VantorError);
+    EXPECT_TRUE(out->activeSelf());  // a refused batch changes nothing
+    EXPECT_EQ(pool->inUseCount(1, 2), 1u);
+    pool->release(out);
 
     host::GameObject* a = pool->acquire(1, 2, generator());
     pool->release(a);
