@@ -19,14 +19,12 @@
 
 namespace Vantor {
 
-template <class Type>
-struct FactoryOutcome {
+template <class Type> struct FactoryOutcome {
     host::Ref<host::ObjectTemplate> prefab;
     Type type{};
 };
 
-template <class TPrefab, class TType, class TFactoryClass>
-class BaseFactory : public BaseSingleton<TFactoryClass> {
+template <class TPrefab, class TType, class TFactoryClass> class BaseFactory : public BaseSingleton<TFactoryClass> {
 public:
     std::vector<TPrefab> prefabs;
     std::map<TType, host::Ref<host::ObjectTemplate>> prefabDictionary;

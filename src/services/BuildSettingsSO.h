@@ -32,10 +32,10 @@ public:
     std::vector<std::string> IGNORE_MEDITATION_CHINA;
     BuildSettingsType buildType = BuildSettingsType::GLOBAL;
 
-    BOOST_DESCRIBE_CLASS(BuildSettingsSO, (), (APP_NAME_GLOBAL, APP_NAME_CHINA, BUNDLE_ID_GLOBAL, BUNDLE_ID_CHINA,
-                                               VERSION_GLOBAL, VERSION_CHINA, BUILD_NUMBER_GLOBAL, BUILD_NUMBER_CHINA,
-                                               DEFINE_GLOBAL, DEFINE_CHINA, IGNORE_MEDITATION_GLOBAL,
-                                               IGNORE_MEDITATION_CHINA, buildType),
+    BOOST_DESCRIBE_CLASS(BuildSettingsSO, (),
+                         (APP_NAME_GLOBAL, APP_NAME_CHINA, BUNDLE_ID_GLOBAL, BUNDLE_ID_CHINA, VERSION_GLOBAL,
+                          VERSION_CHINA, BUILD_NUMBER_GLOBAL, BUILD_NUMBER_CHINA, DEFINE_GLOBAL, DEFINE_CHINA,
+                          IGNORE_MEDITATION_GLOBAL, IGNORE_MEDITATION_CHINA, buildType),
                          (), ())
 };
 

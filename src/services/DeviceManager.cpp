@@ -53,8 +53,8 @@ void DeviceManager::initialize() {
 void DeviceManager::setPerformanceAdaptation(const std::string& deviceModel, const std::string& deviceName) {
     std::string model = lowered(deviceModel);
     std::string name = lowered(deviceName);
-    for (const auto* list : {&_halfTextureQualityDeviceList, &_quarterTextureQualityDeviceList,
-                             &_eighthTextureQualityDeviceList}) {
+    for (const auto* list :
+         {&_halfTextureQualityDeviceList, &_quarterTextureQualityDeviceList, &_eighthTextureQualityDeviceList}) {
         for (const std::string& entry : *list) {
             std::string e = lowered(entry);
             if (model.find(e) == std::string::npos && name.find(e) == std::string::npos) continue;

@@ -60,7 +60,8 @@ host::GameObject* ObjectPool::generate(const Generator& generator, const char* o
     return made;
 }
 
-host::GameObject* ObjectPool::acquire(std::int32_t categoryType, std::int32_t entityType, const Generator& generatorFunction) {
+host::GameObject* ObjectPool::acquire(std::int32_t categoryType, std::int32_t entityType,
+                                      const Generator& generatorFunction) {
     Lists lists = listsOf(categoryType, entityType);
     if (lists.available.empty()) {
         host::GameObject* made = generate(generatorFunction, "acquire");
@@ -83,8 +84,8 @@ host::GameObject* ObjectPool::acquire(std::int32_t categoryType, std::int32_t en
     return taken.get();
 }
 
-std::vector<host::GameObject*> ObjectPool::acquire(std::int32_t categoryType, std::int32_t entityType, std::int32_t count,
-                                                   const Generator& generatorFunction) {
+std::vector<host::GameObject*> ObjectPool::acquire(std::int32_t categoryType, std::int32_t entityType,
+                                                   std::int32_t count, const Generator& generatorFunction) {
     Lists lists = listsOf(categoryType, entityType);
     std::vector<host::GameObject*> out;
     if (count <= 0) return out;

@@ -33,7 +33,8 @@ public:
 
     // One object, active and in use. A new one is renamed "<name>_<n>" with the pool's running
     // count n; a reused one gets prepareForReuse().
-    host::GameObject* acquire(std::int32_t categoryType, std::int32_t entityType, const Generator& generatorFunction = {});
+    host::GameObject* acquire(std::int32_t categoryType, std::int32_t entityType,
+                              const Generator& generatorFunction = {});
     // `count` objects: the first available ones as they are (inactive, not prepared) when there
     // are enough; otherwise all available ones and new ones, every one activated.
     std::vector<host::GameObject*> acquire(std::int32_t categoryType, std::int32_t entityType, std::int32_t count,

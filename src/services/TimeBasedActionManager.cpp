@@ -26,46 +26,62 @@ void OnJobCompletedEvent::invoke(const Continuation& continuation) const {
 
 const char* TimeBasedActionManager::nameOf(JobScene v) {
     switch (v) {
-        case JobScene::MENU: return "MENU";
-        case JobScene::INGAME: return "INGAME";
-        case JobScene::ENDGAME: return "ENDGAME";
+        case JobScene::MENU:
+            return "MENU";
+        case JobScene::INGAME:
+            return "INGAME";
+        case JobScene::ENDGAME:
+            return "ENDGAME";
     }
     return "";
 }
 
 const char* TimeBasedActionManager::nameOf(Condition::Type v) {
     switch (v) {
-        case Condition::Type::NONE: return "NONE";
-        case Condition::Type::ONE_TIME: return "ONE_TIME";
-        case Condition::Type::FREQUENCY: return "FREQUENCY";
+        case Condition::Type::NONE:
+            return "NONE";
+        case Condition::Type::ONE_TIME:
+            return "ONE_TIME";
+        case Condition::Type::FREQUENCY:
+            return "FREQUENCY";
     }
     return "";
 }
 
 const char* TimeBasedActionManager::nameOf(Condition::OneTimeConditions v) {
     switch (v) {
-        case Condition::OneTimeConditions::NONE: return "NONE";
-        case Condition::OneTimeConditions::MIN_LEVEL: return "MIN_LEVEL";
-        case Condition::OneTimeConditions::PLAY_TIME: return "PLAY_TIME";
-        case Condition::OneTimeConditions::AFTER_DAYS: return "AFTER_DAYS";
+        case Condition::OneTimeConditions::NONE:
+            return "NONE";
+        case Condition::OneTimeConditions::MIN_LEVEL:
+            return "MIN_LEVEL";
+        case Condition::OneTimeConditions::PLAY_TIME:
+            return "PLAY_TIME";
+        case Condition::OneTimeConditions::AFTER_DAYS:
+            return "AFTER_DAYS";
     }
     return "";
 }
 
 const char* TimeBasedActionManager::nameOf(Condition::FrequencyConditions v) {
     switch (v) {
-        case Condition::FrequencyConditions::NONE: return "NONE";
-        case Condition::FrequencyConditions::LEVEL_BASED: return "LEVEL_BASED";
-        case Condition::FrequencyConditions::PLAY_TIME: return "PLAY_TIME";
-        case Condition::FrequencyConditions::AFTER_DAYS: return "AFTER_DAYS";
+        case Condition::FrequencyConditions::NONE:
+            return "NONE";
+        case Condition::FrequencyConditions::LEVEL_BASED:
+            return "LEVEL_BASED";
+        case Condition::FrequencyConditions::PLAY_TIME:
+            return "PLAY_TIME";
+        case Condition::FrequencyConditions::AFTER_DAYS:
+            return "AFTER_DAYS";
     }
     return "";
 }
 
 std::string Job::GetKey() const {
     std::string key = std::string(TAG) + jobKey + nameOf(condition.conditionType);
-    if (condition.conditionType == Condition::Type::ONE_TIME) key += nameOf(condition.oneTimeCondition);
-    else if (condition.conditionType == Condition::Type::FREQUENCY) key += nameOf(condition.frequencyCondition);
+    if (condition.conditionType == Condition::Type::ONE_TIME)
+        key += nameOf(condition.oneTimeCondition);
+    else if (condition.conditionType == Condition::Type::FREQUENCY)
+        key += nameOf(condition.frequencyCondition);
     return key;
 }
 
@@ -86,7 +102,9 @@ void TimeBasedActionManager::onDisable() {
                                      EventHandler<JobScene>::bind<&TimeBasedActionManager::onJobSceneChange>(this));
 }
 
-void TimeBasedActionManager::onJobSceneChange(host::Object*, Event<JobScene>& eventData) { checkJobs(eventData.data()); }
+void TimeBasedActionManager::onJobSceneChange(host::Object*, Event<JobScene>& eventData) {
+    checkJobs(eventData.data());
+}
 
 void TimeBasedActionManager::checkJobs(JobScene scene) {
     for (const Job& job : jobs)
@@ -105,7 +123,8 @@ bool TimeBasedActionManager::queued(const Job& job) const {
 }
 
 bool TimeBasedActionManager::connectionTest(const Job& job) const {
-    return !job.connectionNeeds || host::Reachability::internetReachability() != host::NetworkReachability::NotReachable;
+    return !job.connectionNeeds ||
+           host::Reachability::internetReachability() != host::NetworkReachability::NotReachable;
 }
 
 bool TimeBasedActionManager::intervalTest(const Job& job) const {
@@ -125,7 +144,8 @@ bool TimeBasedActionManager::intervalTest(const Job& job) const {
 bool TimeBasedActionManager::isDue(const Job& job) const {
     const Condition& c = job.condition;
     switch (c.conditionType) {
-        case Condition::Type::NONE: return c.frequencyCondition == Condition::FrequencyConditions::LEVEL_BASED;
+        case Condition::Type::NONE:
+            return c.frequencyCondition == Condition::FrequencyConditions::LEVEL_BASED;
         case Condition::Type::ONE_TIME:
             if (host::Preferences::getInt(job.GetKey(), 0) == 1) return false;
             if (c.oneTimeCondition == Condition::OneTimeConditions::MIN_LEVEL)
@@ -148,8 +168,9 @@ void TimeBasedActionManager::CheckPendingJobs() {
 
     const Condition& c = job.condition;
     bool record = true;
-    if (c.conditionType == Condition::Type::ONE_TIME && (c.oneTimeCondition == Condition::OneTimeConditions::MIN_LEVEL ||
-                                                         c.oneTimeCondition == Condition::OneTimeConditions::PLAY_TIME))
+    if (c.conditionType == Condition::Type::ONE_TIME &&
+        (c.oneTimeCondition == Condition::OneTimeConditions::MIN_LEVEL ||
+         c.oneTimeCondition == Condition::OneTimeConditions::PLAY_TIME))
         host::Preferences::setInt(job.GetKey(), 1);
     else if (c.conditionType == Condition::Type::FREQUENCY &&
              c.frequencyCondition == Condition::FrequencyConditions::LEVEL_BASED)

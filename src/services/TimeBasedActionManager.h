@@ -68,14 +68,14 @@ public:
         Condition condition;
         JobScene jobScene = JobScene::MENU;
         std::string jobKey = "key_???";
-        std::int32_t groupId = 0;      // 0: no group
+        std::int32_t groupId = 0;  // 0: no group
         std::int32_t minLevel = 0;
-        std::int32_t maxLevel = 0;     // 0: no limit
-        float minPlayTime = 0.0f;      // minutes
-        std::int32_t afterDays = 0;    // not consulted
+        std::int32_t maxLevel = 0;   // 0: no limit
+        float minPlayTime = 0.0f;    // minutes
+        std::int32_t afterDays = 0;  // not consulted
         std::int32_t levelInterval = 0;
         bool connectionNeeds = false;
-        bool expend = false;           // not consulted
+        bool expend = false;                // not consulted
         OnJobCompletedEvent onJobComplete;  // bound in code
 
         // "TimeBasedAction_" + jobKey + the condition's type name + its one-time or frequency name.

@@ -44,7 +44,8 @@ std::string AppUtility::AbbreviateNumber(float number, bool showCurrency) {
 }
 
 std::array<AppUtility::BoxedNumber, 2> AppUtility::CalculateSocialItemCostByAd(int cost, int currentAd, int maxAd) {
-    BoxedNumber left = maxAd != 0 ? BoxedNumber(float(maxAd - currentAd) / float(maxAd) * float(cost)) : BoxedNumber(cost);
+    BoxedNumber left =
+        maxAd != 0 ? BoxedNumber(float(maxAd - currentAd) / float(maxAd) * float(cost)) : BoxedNumber(cost);
     float perAd = maxAd != 0 ? float(cost) / float(maxAd)
                              : (cost == 0 ? std::numeric_limits<float>::quiet_NaN()
                                           : std::copysign(std::numeric_limits<float>::infinity(), float(cost)));

@@ -27,8 +27,10 @@ std::string NumberParser::parseNumber(double num) {
     auto ePos = mantissa.find('e');
     int e = std::atoi(mantissa.c_str() + ePos + 1);
     std::string digits = mantissa.substr(0, 1) + mantissa.substr(2, 2);
-    if (e % 3 == 0) digits.insert(1, ",");
-    else if (e % 3 == 1) digits.insert(2, ",");
+    if (e % 3 == 0)
+        digits.insert(1, ",");
+    else if (e % 3 == 1)
+        digits.insert(2, ",");
     if (e / 3 < int(suffixes.size())) return digits + suffixes[std::size_t(e / 3)];
     return "ERR";
 }

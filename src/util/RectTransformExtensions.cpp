@@ -12,9 +12,7 @@ void RectTransformExtensions::SetRight(host::RectTransform& rt, float right) {
     rt.setOffsetMax({-right, rt.offsetMax().y});
 }
 
-void RectTransformExtensions::SetTop(host::RectTransform& rt, float top) {
-    rt.setOffsetMax({rt.offsetMax().x, -top});
-}
+void RectTransformExtensions::SetTop(host::RectTransform& rt, float top) { rt.setOffsetMax({rt.offsetMax().x, -top}); }
 
 // The lower offset, as its three siblings set theirs.
 void RectTransformExtensions::SetBottom(host::RectTransform& rt, float bottom) {

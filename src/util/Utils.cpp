@@ -36,7 +36,8 @@ host::Color Utils::hexToColor(const std::string& hex) {
 }
 
 std::string Utils::colorToHex(host::Color color) {
-    std::string hex = fmt::format("#{:02X}{:02X}{:02X}", channelByte(color.r), channelByte(color.g), channelByte(color.b));
+    std::string hex =
+        fmt::format("#{:02X}{:02X}{:02X}", channelByte(color.r), channelByte(color.g), channelByte(color.b));
     return std::regex_search(hex, hexPattern()) ? hex : "#000000";
 }
 
@@ -70,8 +71,10 @@ bool Utils::makeSquarePngFromOurVirtualThingy(host::Camera& camera) {
     bool read = rendered && picture.readPixels({0, 0, float(kSquareSize), float(kSquareSize)}, 0, 0);
     host::RenderTexture::setActive(previousActive == target.get() ? nullptr : previousActive);
     camera.setTargetTexture(previousTarget);
-    if (aspect) camera.setAspect(*aspect);
-    else camera.resetAspect();
+    if (aspect)
+        camera.setAspect(*aspect);
+    else
+        camera.resetAspect();
     if (!read) {
         host::Log::warning("[Utils::makeSquarePngFromOurVirtualThingy] The camera could not be rendered.");
         return false;

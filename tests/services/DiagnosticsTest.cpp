@@ -61,7 +61,8 @@ TEST_F(DeviceManagerTest, ADeviceInTwoListsIsAdaptedOnce) {
     manager->_quarterTextureQualityDeviceList = {"J2"};
     manager->setPerformanceAdaptation("Samsung GALAXY J2", "phone");
     EXPECT_EQ(log().lines().size(), 1u);
-    EXPECT_EQ(log().lines()[0].text, "[DeviceManager::setPerformanceAdaptation] 30 FPS Set. Device Model: samsung galaxy j2");
+    EXPECT_EQ(log().lines()[0].text,
+              "[DeviceManager::setPerformanceAdaptation] 30 FPS Set. Device Model: samsung galaxy j2");
 }
 
 TEST_F(DeviceManagerTest, TheDeviceBlockHasSeventeenLines) {

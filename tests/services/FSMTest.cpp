@@ -16,7 +16,6 @@ namespace {
 
 using Vantor::FSM;
 
-
 class RecordingState : public Vantor::State {
 public:
     RecordingState(int id, Vantor::IFSM* owner, std::vector<std::string>& trace) : State(id, owner), _trace(trace) {}
@@ -68,9 +67,10 @@ protected:
 
 TEST_F(FSMTest, WithoutAnInitialStateTheFirstIsEntered) {
     ThreeStates& m = machine();
-    EXPECT_EQ(log().count(host::LogLevel::Warning,
-                          "[FSM::runFSM] Initial state is not assigned. First state will be initialized automatically."),
-              1);
+    EXPECT_EQ(
+        log().count(host::LogLevel::Warning,
+                    "[FSM::runFSM] Initial state is not assigned. First state will be initialized automatically."),
+        1);
     EXPECT_EQ(m.trace, (Trace{"enter 0"}));
     EXPECT_EQ(ids(m), (std::vector<int>{0}));
     EXPECT_TRUE(m.isInitialized());

@@ -173,8 +173,9 @@ TEST_F(ObjectPoolTest, MisuseIsRefusedWithAnError) {
     pool->release(a);
     world().destroyImmediate(a);
     EXPECT_THROW(pool->acquire(1, 2, generator()), Vantor::VantorError);
-    EXPECT_EQ(log().count(host::LogLevel::Warning, "[ObjectPool::acquire] entity is null, something is really wrong here."),
-              1);
+    EXPECT_EQ(
+        log().count(host::LogLevel::Warning, "[ObjectPool::acquire] entity is null, something is really wrong here."),
+        1);
     // The dead entry is gone: the next request makes a new object.
     EXPECT_TRUE(host::isAlive(pool->acquire(1, 2, generator())));
 }

@@ -56,7 +56,8 @@ protected:
         make("Dispatcher")->addComponent<Vantor::Dispatcher>();
         manager = make("Jobs")->addComponent<TimeBasedActionManager>();
         host::Preferences::reload();
-        host::EngineContext::current().wallClock().set(std::chrono::system_clock::time_point(std::chrono::seconds(kNow)));
+        host::EngineContext::current().wallClock().set(
+            std::chrono::system_clock::time_point(std::chrono::seconds(kNow)));
         host::Reachability::setSource(reachability);
     }
     ~TimeBasedActionTest() override {
@@ -71,8 +72,10 @@ protected:
         std::string key = job.jobKey;
         job.onJobComplete.addListener([this, key, hold](const std::function<void()>& next) {
             ran.push_back(key);
-            if (hold) held.push_back(next);
-            else next();
+            if (hold)
+                held.push_back(next);
+            else
+                next();
         });
         manager->jobs.push_back(std::move(job));
     }
@@ -162,14 +165,14 @@ TEST_P(IntervalTest, RepeatingJobRunsAtTheseLevels) {
     EXPECT_EQ(runLevels(repeating("ad", c.minLevel, c.interval, c.maxLevel)), c.levels);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, IntervalTest,
-    ::testing::Values(IntervalCase{"EveryOtherLevel", 3, 2, 0, {1, 3, 5, 7, 9}},
-                      IntervalCase{"StopsBeforeMaxLevel", 3, 2, 7, {1, 3, 5}},
-                      IntervalCase{"IntervalZeroOnlyAtMinLevel", 4, 0, 0, {4}},
-                      IntervalCase{"IntervalMinusOneEveryLevel", 4, -1, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-                      IntervalCase{"EveryThirdFromSix", 6, 3, 0, {3, 6, 9}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, IntervalTest,
+                         ::testing::Values(IntervalCase{"EveryOtherLevel", 3, 2, 0, {1, 3, 5, 7, 9}},
+                                           IntervalCase{"StopsBeforeMaxLevel", 3, 2, 7, {1, 3, 5}},
+                                           IntervalCase{"IntervalZeroOnlyAtMinLevel", 4, 0, 0, {4}},
+                                           IntervalCase{
+                                               "IntervalMinusOneEveryLevel", 4, -1, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                                           IntervalCase{"EveryThirdFromSix", 6, 3, 0, {3, 6, 9}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimeBasedActionTest, RepeatingJobRemembersItsLastLevel) {
     add(repeating("ad", 3, 2));
@@ -247,7 +250,7 @@ TEST_F(TimeBasedActionTest, ASceneChangeRecoversAStalledQueue) {
     EXPECT_EQ(ran, (std::vector<std::string>{"stalls"}));
     sceneChange();  // the stalled job is given up, the queue goes on
     EXPECT_EQ(ran, (std::vector<std::string>{"stalls", "next"}));
-    held[0]();      // the given-up job continues late: it must not start a second job beside "next"
+    held[0]();  // the given-up job continues late: it must not start a second job beside "next"
     EXPECT_EQ(ran, (std::vector<std::string>{"stalls", "next"}));
     held[1]();
     EXPECT_EQ(ran, (std::vector<std::string>{"stalls", "next", "last"}));

@@ -24,12 +24,26 @@ struct ParseCase {
 
 TEST(NumberParserTest, AbbreviatesByPowersOfAThousand) {
     const ParseCase cases[] = {
-        {999, "999"},           {1.5, "1.5"},          {1000, "1,00K"},      {1234, "1,23K"},
-        {12345, "12,3K"},       {123456, "123K"},      {1234567, "1,23M"},   {1e9, "1,00B"},
-        {1e12, "1,00T"},        {1e15, "1,00Q"},       {1e18, "1,00AA"},     {2.5e20, "250AA"},
-        {1e93, "1,00ZZ"},       {1e95, "100ZZ"},       {1e96, "ERR"},        {1e99, "ERR"},
+        {999, "999"},
+        {1.5, "1.5"},
+        {1000, "1,00K"},
+        {1234, "1,23K"},
+        {12345, "12,3K"},
+        {123456, "123K"},
+        {1234567, "1,23M"},
+        {1e9, "1,00B"},
+        {1e12, "1,00T"},
+        {1e15, "1,00Q"},
+        {1e18, "1,00AA"},
+        {2.5e20, "250AA"},
+        {1e93, "1,00ZZ"},
+        {1e95, "100ZZ"},
+        {1e96, "ERR"},
+        {1e99, "ERR"},
         // The mantissa rounds up into the next power: shown as the million it is rounded to.
-        {999999, "1,00M"},      {999.9999, "999.9999"}, {9999.6, "10,0K"},
+        {999999, "1,00M"},
+        {999.9999, "999.9999"},
+        {9999.6, "10,0K"},
     };
     for (const ParseCase& c : cases) EXPECT_EQ(NumberParser::parseNumber(c.value), c.expected) << c.value;
 }
@@ -66,8 +80,8 @@ struct AbbreviateCase {
 
 TEST(AppUtilityTest, AbbreviatesMoney) {
     const AbbreviateCase cases[] = {
-        {1234567, true, "$1.2M"}, {2000, true, "$2K"},     {999, true, "$999"},   {-5000, true, "$-5K"},
-        {1500, false, "1.5K"},    {0.5f, true, "$0.5"},    {0, true, "$0"},       {2.5e9f, true, "$2.5B"},
+        {1234567, true, "$1.2M"}, {2000, true, "$2K"},     {999, true, "$999"},      {-5000, true, "$-5K"},
+        {1500, false, "1.5K"},    {0.5f, true, "$0.5"},    {0, true, "$0"},          {2.5e9f, true, "$2.5B"},
         {1234.5f, false, "1.2K"}, {-0.25f, false, "-0.2"}, {999.5f, false, "999.5"},
     };
     for (const AbbreviateCase& c : cases)

@@ -32,7 +32,8 @@ bool hasExtension(const char* wanted) {
 int shaderLevelOf(const std::string& v) {
     for (std::size_t i = 0; i + 2 < v.size(); ++i) {
         if (std::isdigit(static_cast<unsigned char>(v[i])) && v[i + 1] == '.' &&
-            std::isdigit(static_cast<unsigned char>(v[i + 2])) && (i == 0 || !std::isdigit(static_cast<unsigned char>(v[i - 1]))))
+            std::isdigit(static_cast<unsigned char>(v[i + 2])) &&
+            (i == 0 || !std::isdigit(static_cast<unsigned char>(v[i - 1]))))
             return (v[i] - '0') * 10 + (v[i + 2] - '0');
     }
     return 0;
@@ -51,8 +52,10 @@ GraphicsFacts readGraphicsFacts() {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     facts.maxTextureSize = maxTexture;
     GLint kb[4] = {0, 0, 0, 0};
-    if (hasExtension("GL_NVX_gpu_memory_info")) glGetIntegerv(kGpuMemoryInfoTotalNVX, kb);
-    else if (hasExtension("GL_ATI_meminfo")) glGetIntegerv(kTextureFreeMemoryATI, kb);
+    if (hasExtension("GL_NVX_gpu_memory_info"))
+        glGetIntegerv(kGpuMemoryInfoTotalNVX, kb);
+    else if (hasExtension("GL_ATI_meminfo"))
+        glGetIntegerv(kTextureFreeMemoryATI, kb);
     facts.memoryMB = kb[0] / 1024;
     glGetError();
     return facts;

@@ -20,8 +20,8 @@ public:
 // One entry of the operating system's interface list.
 struct NetworkInterface {
     std::string name;
-    bool up = false;        // administratively up
-    bool running = false;   // the link is there
+    bool up = false;       // administratively up
+    bool running = false;  // the link is there
     bool loopback = false;
     bool hasAddress = false;  // an IPv4 or IPv6 address
 };

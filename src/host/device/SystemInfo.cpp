@@ -83,7 +83,8 @@ CpuFacts parseCpuInfo(std::string_view text) {
             char* end = nullptr;
             std::string v(value);
             double mhz = std::strtod(v.c_str(), &end);
-            if (end != v.c_str() && std::isfinite(mhz) && mhz > 0 && mhz < 1e6) facts.frequencyMHz = int(std::lround(mhz));
+            if (end != v.c_str() && std::isfinite(mhz) && mhz > 0 && mhz < 1e6)
+                facts.frequencyMHz = int(std::lround(mhz));
         }
     }
     return facts;

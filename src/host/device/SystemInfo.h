@@ -23,8 +23,8 @@ struct SystemInfo {
     int maxTextureSize = 0;              // pixels
     int processorFrequency = 0;          // MHz
     int processorCount = 0;
-    std::string processorType;           // "model name" of /proc/cpuinfo
-    int systemMemorySize = 0;            // MB
+    std::string processorType;  // "model name" of /proc/cpuinfo
+    int systemMemorySize = 0;   // MB
 
     // Reads every fact now. The graphics facts come from the OpenGL context current on this
     // thread, when there is one.

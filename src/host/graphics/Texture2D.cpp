@@ -16,7 +16,8 @@ std::size_t offsetOf(const Image& img, int x, int y) {
 }
 }  // namespace
 
-Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) : _format(format), _mipChain(mipChain) {
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : _format(format), _mipChain(mipChain) {
     _image.width = std::max(width, 0);
     _image.height = std::max(height, 0);
     _image.rgba.assign(std::size_t(_image.width) * std::size_t(_image.height) * 4, 0);
@@ -72,7 +73,8 @@ std::vector<std::uint8_t> Texture2D::encodeToPNG() const {
     if (_format == TextureFormat::RGB24) {
         std::vector<std::uint8_t> rgb;
         rgb.reserve(std::size_t(width()) * std::size_t(height()) * 3);
-        for (std::size_t i = 0; i < _image.rgba.size(); i += 4) rgb.insert(rgb.end(), &_image.rgba[i], &_image.rgba[i] + 3);
+        for (std::size_t i = 0; i < _image.rgba.size(); i += 4)
+            rgb.insert(rgb.end(), &_image.rgba[i], &_image.rgba[i] + 3);
         stbi_write_png_to_func(sink, &out, width(), height(), 3, rgb.data(), width() * 3);
     } else {
         stbi_write_png_to_func(sink, &out, width(), height(), 4, _image.rgba.data(), width() * 4);

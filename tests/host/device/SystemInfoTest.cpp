@@ -92,7 +92,8 @@ TEST(ReachabilityTest, OnlyARunningNonLoopbackInterfaceWithAnAddressCounts) {
         {"down", {{"eth0", false, false, false, true}}, NetworkReachability::NotReachable},
         {"up without link", {{"eth0", true, false, false, true}}, NetworkReachability::NotReachable},
         {"up without address", {{"eth0", true, true, false, false}}, NetworkReachability::NotReachable},
-        {"up", {{"lo", true, true, true, true}, {"eth0", true, true, false, true}},
+        {"up",
+         {{"lo", true, true, true, true}, {"eth0", true, true, false, true}},
          NetworkReachability::ReachableViaLocalAreaNetwork},
     };
     for (const Case& c : cases) EXPECT_EQ(host::reachabilityOf(c.interfaces), c.expected) << c.name;
