@@ -60,7 +60,9 @@ TEST(ProgramRunTest, TheStartLogsTheDeviceBlockOnce) {
         EXPECT_NE(log.find("\nProcessor Count: " + std::to_string(processors) + "\n"), std::string::npos) << log;
     if (auto machineId = host::Files::readAll("/etc/machine-id")) {
         std::string raw = machineId->substr(0, machineId->find('\n'));
-        if (!raw.empty()) EXPECT_EQ(log.find(raw), std::string::npos);
+        if (!raw.empty()) {
+            EXPECT_EQ(log.find(raw), std::string::npos);
+        }
     }
 }
 

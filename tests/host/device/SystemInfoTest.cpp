@@ -65,7 +65,9 @@ TEST(SystemInfoTest, ThisMachinesFacts) {
     std::ifstream cpuinfo("/proc/cpuinfo");
     for (std::string line; std::getline(cpuinfo, line);)
         if (line.rfind("processor", 0) == 0) ++processors;
-    if (processors > 0) EXPECT_EQ(info.processorCount, processors);
+    if (processors > 0) {
+        EXPECT_EQ(info.processorCount, processors);
+    }
     EXPECT_GT(info.processorCount, 0);
     EXPECT_GT(info.systemMemorySize, 0);
     EXPECT_FALSE(info.deviceModel.empty());
