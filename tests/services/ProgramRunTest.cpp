@@ -56,8 +56,9 @@ TEST(ProgramRunTest, TheStartLogsTheDeviceBlockOnce) {
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.find("*** Device Info ***", at + 1), std::string::npos);
     int processors = processorsOfThisMachine();
-    if (processors > 0)
+    if (processors > 0) {
         EXPECT_NE(log.find("\nProcessor Count: " + std::to_string(processors) + "\n"), std::string::npos) << log;
+    }
     if (auto machineId = host::Files::readAll("/etc/machine-id")) {
         std::string raw = machineId->substr(0, machineId->find('\n'));
         if (!raw.empty()) {
