@@ -147,15 +147,36 @@ TEST(BenchmarkTest, SecondsAreWholeWithTwoDecimals) {
 
 class FrameCounterTest : public testing_support::HeadlessWorld {};
 
-TEST_F(FrameCounterTest, CountsFramesPerEngineContext) {
+// Reads the count where game code would: inside a frame, in the world's engine context.
+class CountProbe : public host::Behaviour {
+public:
+    std::vector<std::int32_t> seen;
+
+protected:
+    void lateUpdate() override { seen.push_back(Vantor::FrameCounter::frameCount()); }
+};
+
+TEST_F(FrameCounterTest, CountsOnePerFrame) {
     host::EngineContext context;
     host::EngineContext::Scope scope(context);
-    make("Counter")->addComponent<Vantor::FrameCounter>();
+    host::GameObject* go = make("Counter");
+    go->addComponent<Vantor::FrameCounter>();
+    auto* probe = go->addComponent<CountProbe>();
     frames(5);
-    EXPECT_EQ(Vantor::FrameCounter::frameCount(), 5);
-    host::EngineContext other;
-    host::EngineContext::Scope inner(other);
+    ASSERT_EQ(probe->seen.size(), 5u);
+    for (std::size_t i = 1; i < probe->seen.size(); ++i) EXPECT_EQ(probe->seen[i], probe->seen[i - 1] + 1);
+}
+
+TEST(FrameCounterContextTest, EachEngineContextHasItsOwnCount) {
+    host::EngineContext a, b;
+    {
+        host::EngineContext::Scope scope(a);
+        Vantor::FrameCounter::frameCount() += 3;
+    }
+    host::EngineContext::Scope scope(b);
     EXPECT_EQ(Vantor::FrameCounter::frameCount(), 0);
+    host::EngineContext::Scope back(a);
+    EXPECT_EQ(Vantor::FrameCounter::frameCount(), 3);
 }
 
 }  // namespace
