@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
-#include <regex>
 
 #include "host/context/EngineContext.h"
 #include "host/core/Log.h"
@@ -16,9 +17,11 @@
 namespace Vantor {
 
 namespace {
-const std::regex& hexPattern() {
-    static const std::regex pattern("^#[A-Fa-f0-9]{6}");
-    return pattern;
+// The pattern "^#[A-Fa-f0-9]{6}", anchored at the start only: more characters may follow.
+bool startsWithHexColor(const std::string& s) {
+    if (s.size() < 7 || s[0] != '#') return false;
+    return std::all_of(s.begin() + 1, s.begin() + 7,
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 constexpr int kSquareSize = 512;
@@ -30,7 +33,7 @@ int channelByte(float channel) {
 }  // namespace
 
 host::Color Utils::hexToColor(const std::string& hex) {
-    if (!std::regex_search(hex, hexPattern())) return host::Color::black();
+    if (!startsWithHexColor(hex)) return host::Color::black();
     auto byte = [&](std::size_t at) { return float(std::stoi(hex.substr(at, 2), nullptr, 16)) / 255.0f; };
     return {byte(1), byte(3), byte(5), 1.0f};
 }
@@ -38,7 +41,7 @@ host::Color Utils::hexToColor(const std::string& hex) {
 std::string Utils::colorToHex(host::Color color) {
     std::string hex =
         fmt::format("#{:02X}{:02X}{:02X}", channelByte(color.r), channelByte(color.g), channelByte(color.b));
-    return std::regex_search(hex, hexPattern()) ? hex : "#000000";
+    return startsWithHexColor(hex) ? hex : "#000000";
 }
 
 std::int64_t Utils::timestamp() { return host::EngineContext::current().wallClock().unixSeconds(); }

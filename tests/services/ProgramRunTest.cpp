@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -15,9 +14,10 @@ namespace services_tests {
 namespace {
 
 // Runs the program headless for 10 frames; returns its log file's text ("" when it failed).
-std::string runLog(const TempDir& dir, const std::string& name, const std::string& extra) {
+std::string runLog(const TempDir& dir, const std::string& name, const std::string& extra,
+                   const std::string& environment = {}) {
     std::string log = dir.file(name + ".log");
-    std::string command = std::string("\"") + HATCHWAY_BINARY + "\" --headless --frames 10 --data-dir \"" +
+    std::string command = environment + " \"" + HATCHWAY_BINARY + "\" --headless --frames 10 --data-dir \"" +
                           dir.file(name + "-data") + "\" --log-file \"" + log + "\" " + extra + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return {};
     return host::Files::readAll(log).value_or("");
@@ -33,16 +33,20 @@ int processorsOfThisMachine() {
 
 // Machine facts and measured times vary between runs and machines; everything else must not.
 std::string masked(const std::string& log) {
-    static const std::regex facts(
-        "^(Device Model|Device Name|Device Unique Identifier|Graphics Device Name|Graphics Device Type|"
-        "Graphics Memory Size|Graphics Shader Level|Max Texture Size Model|Processor Frequency|Processor Count|"
-        "Processor Type|System Memory Size Model): .*$");
-    static const std::regex times("^(\\[info\\] \\[Benchmark::[^\\]]*\\] Elapsed Time: ).*$");
+    static const char* const facts[] = {
+        "Device Model: ",         "Device Name: ",          "Device Unique Identifier: ", "Graphics Device Name: ",
+        "Graphics Device Type: ", "Graphics Memory Size: ", "Graphics Shader Level: ",    "Max Texture Size Model: ",
+        "Processor Frequency: ",  "Processor Count: ",      "Processor Type: ",           "System Memory Size Model: ",
+    };
+    const std::string benchmark = "[info] [Benchmark::";
+    const std::string elapsed = "] Elapsed Time: ";
     std::istringstream in(log);
     std::string out;
     for (std::string line; std::getline(in, line);) {
-        line = std::regex_replace(line, facts, "$1: *");
-        line = std::regex_replace(line, times, "$1*");
+        for (const char* f : facts)
+            if (line.rfind(f, 0) == 0) line = std::string(f) + "*";
+        if (line.rfind(benchmark, 0) == 0 && line.find(elapsed) != std::string::npos)
+            line = line.substr(0, line.find(elapsed) + elapsed.size()) + "*";
         out += line + "\n";
     }
     return out;
@@ -65,6 +69,17 @@ TEST(ProgramRunTest, TheStartLogsTheDeviceBlockOnce) {
             EXPECT_EQ(log.find(raw), std::string::npos);
         }
     }
+}
+
+TEST(ProgramRunTest, WithAGLContextTheBlockNamesTheGraphicsDevice) {
+    TempDir dir;
+    // The offscreen GL driver leaks by itself at exit; the leak checker is off for this run only.
+    std::string log = runLog(dir, "gl", "--screenshot \"" + dir.file("shot.png") + "\"", "ASAN_OPTIONS=detect_leaks=0");
+    ASSERT_FALSE(log.empty());
+    if (log.find("No OpenGL context") != std::string::npos) GTEST_SKIP() << "no OpenGL on this machine";
+    EXPECT_NE(log.find("\nGraphics Device Type: OpenGLCore\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Graphics Device Name: Null Device"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nMax Texture Size Model: 0\n"), std::string::npos) << log;
 }
 
 TEST(ProgramRunTest, EqualSeedsGiveEqualLogs) {
