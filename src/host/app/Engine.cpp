@@ -181,10 +181,4 @@ int Engine::finish() {
     return _status = shot ? 0 : 1;
 }
 
-int Engine::run() {
-    if (!start()) return finish();
-    while (step()) pace();
-    return finish();
-}
-
 }  // namespace host
