@@ -21,12 +21,14 @@
 #include "host/scene/WorldSystem.h"
 #include "host/ui/PointerRouter.h"
 #include "host/ui/SpriteTextures.h"
+#include "host/ui/UIEvent.h"
 #include "host/ui/UILayout.h"
 
 namespace host {
 
 class Canvas;
 class GameObject;
+class Selectable;
 
 class UISystem final : public WorldSystem {
 public:
@@ -36,6 +38,10 @@ public:
     static UISystem& of(World& world);
     // The current world's, nullptr when it has none.
     static UISystem* current();
+
+    // Every click a button, toggle or dropdown takes (after its own bindings and listeners): one
+    // place for what all clicks share, such as the tap sound.
+    UIEvent<Selectable&>& onSelectableClicked() { return _selectableClicked; }
 
     // Canvases join while enabled on an active object (their onEnable / onDisable).
     void enlist(Canvas& canvas);
@@ -77,6 +83,7 @@ private:
     PointerRouter _router;
     SpriteTextures _textures;
     int _frameHook = 0;
+    UIEvent<Selectable&> _selectableClicked;
 };
 
 }  // namespace host
