@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "host/scene/Behaviour.h"
+#include "host/ui/Graphic.h"  // complete for the field descriptions of Selectable
 #include "host/ui/Selectable.h"
-#include "host/ui/UIButton.h"
 #include "persistence/DataSO.h"
 
 struct SettingsRow {
