@@ -21,7 +21,7 @@ void GameSounds::onEnable() {
         *this, Events::LEVEL_COMPLETED, EventHandler<host::Object*>::bind<&GameSounds::onLevelCompleted>(this));
     VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_FAILED,
                                                  EventHandler<host::Object*>::bind<&GameSounds::onLevelFailed>(this));
-    _clickListener = host::UISystem::of(world()).onSelectableClicked().addListener(
+    _clickListener = world().ui().onSelectableClicked().addListener(
         [](host::Selectable&) { AudioPlayer::PlaySFX(AudioFX::ButtonTap); });
 }
 
@@ -34,7 +34,7 @@ void GameSounds::onDisable() {
         *this, Events::LEVEL_COMPLETED, EventHandler<host::Object*>::bind<&GameSounds::onLevelCompleted>(this));
     VantorExtensions::removeListener<host::Object*>(
         *this, Events::LEVEL_FAILED, EventHandler<host::Object*>::bind<&GameSounds::onLevelFailed>(this));
-    if (host::UISystem* ui = world().system<host::UISystem>()) ui->onSelectableClicked().removeListener(_clickListener);
+    world().ui().onSelectableClicked().removeListener(_clickListener);
     _clickListener = 0;
 }
 

@@ -16,10 +16,7 @@ AudioSystem::~AudioSystem() {
     _voices.clear();  // the device frees its voices with itself
 }
 
-AudioSystem& AudioSystem::of(World& world) {
-    if (auto* s = world.system<AudioSystem>()) return *s;
-    return *world.addSystem(std::make_unique<AudioSystem>());
-}
+AudioSystem& AudioSystem::of(World& world) { return world.audio(); }
 
 void AudioSystem::setDevice(std::unique_ptr<AudioDevice> device) {
     if (!device) device = makeNullAudioDevice();

@@ -23,7 +23,7 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
-    // The world's audio system, added on first use with a null device.
+    // The world's audio system (installed with the World, on the null device).
     static AudioSystem& of(World& world);
 
     // Replaces the device; sources get fresh voices on it (what played stops).

@@ -78,7 +78,7 @@ void Selectable::onDisable() {
 
 void Selectable::takeClick() {
     onClicked();
-    if (UISystem* ui = world().system<UISystem>(); ui && alive()) ui->onSelectableClicked().invoke(*this);
+    if (alive()) world().ui().onSelectableClicked().invoke(*this);
 }
 
 }  // namespace host
