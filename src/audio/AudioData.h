@@ -7,8 +7,7 @@
 
 namespace Vantor {
 
-template <class TType>
-struct AudioData {
+template <class TType> struct AudioData {
     TType soundFX{};
     host::Ref<BasicAudioSO> audio;
 

@@ -12,7 +12,7 @@ enum class AudioFX : std::int32_t {
     ChickDelivered = 2,  // a chick reached the exit gate
     CubePickedUp = 3,
     CubeDropped = 4,
-    Caught = 5,          // a guard touched or a vision cone saw the player
+    Caught = 5,  // a guard touched or a vision cone saw the player
     LevelCompleted = 6,
     LevelFailed = 7,
     ButtonTap = 8,

@@ -18,8 +18,7 @@
 
 namespace Vantor {
 
-template <class TAudioType>
-class BaseAudioPlayer : public SingletonDontDestroy<BaseAudioPlayer<TAudioType>> {
+template <class TAudioType> class BaseAudioPlayer : public SingletonDontDestroy<BaseAudioPlayer<TAudioType>> {
     using Base = SingletonDontDestroy<BaseAudioPlayer<TAudioType>>;
 
 public:

@@ -23,8 +23,10 @@ void BasicAudioSO::play(host::AudioSource* source) {
 void BasicAudioSO::stop() {
     AudioManager* manager = AudioManager::instance();
     if (!manager) return;
-    if (host::AudioSource* bound = _source.get()) manager->stop(this, bound);
-    else manager->stop(this);
+    if (host::AudioSource* bound = _source.get())
+        manager->stop(this, bound);
+    else
+        manager->stop(this);
 }
 
 void BasicAudioSO::resetIndexes() {
@@ -87,15 +89,16 @@ void BasicAudioSO::playInternal(host::AudioSource* source) {
         live->setLoop(_loop);
         live->setVolume(volume);
     }
-    if (!live) host::Log::info("[BasicAudioSO::play(AudioSource)] AudioSource is null!");
-    else if (!live->clip()) host::Log::info("[BasicAudioSO::play(AudioSource)] Clip is null!");
+    if (!live)
+        host::Log::info("[BasicAudioSO::play(AudioSource)] AudioSource is null!");
+    else if (!live->clip())
+        host::Log::info("[BasicAudioSO::play(AudioSource)] Clip is null!");
     if (live) live->play();
 }
 
 void BasicAudioSO::playBatchInternal(host::AudioSource* source) {
     if (_batch.empty()) {
-        host::Log::warning(
-            "[BasicAudioSO::play(AudioSource)] No batch audio clip available. Fallback to play method.");
+        host::Log::warning("[BasicAudioSO::play(AudioSource)] No batch audio clip available. Fallback to play method.");
         play(source);
         return;
     }

@@ -72,8 +72,9 @@ private:
     int _pitchStep = 0;
     host::Ref<host::AudioSource> _source;
 
-    BOOST_DESCRIBE_CLASS(BasicAudioSO, (), (_clips, _batch, _requiredCountForBatch, _volume, _batchVolume, _pitch,
-                                            _pitchStepCount, _randomClipPlay, _randomPitch, _usePitch, _loop),
+    BOOST_DESCRIBE_CLASS(BasicAudioSO, (),
+                         (_clips, _batch, _requiredCountForBatch, _volume, _batchVolume, _pitch, _pitchStepCount,
+                          _randomClipPlay, _randomPitch, _usePitch, _loop),
                          (), ())
 };
 

@@ -31,8 +31,10 @@ void GameMusic::update() {
 }
 
 void GameMusic::onSoundStateChange(host::Object*, Event<bool>& eventData) {
-    if (!eventData.data()) stopMusic();
-    else if (!_waitingForFirstFrame && !_started) startMusic();
+    if (!eventData.data())
+        stopMusic();
+    else if (!_waitingForFirstFrame && !_started)
+        startMusic();
 }
 
 void GameMusic::startMusic() {

@@ -62,14 +62,19 @@ void SettingsPanel::showRow(const SettingsRow& row) {
     DataSO* data = _dataSO.get();
     host::UIToggle* toggle = toggleOf(row);
     if (!data || !toggle) return;
-    if (row.setting == kSound) toggle->setIsOnWithoutNotify(data->sound);
-    else if (row.setting == kVibration) toggle->setIsOnWithoutNotify(!data->disableHaptic);
+    if (row.setting == kSound)
+        toggle->setIsOnWithoutNotify(data->sound);
+    else if (row.setting == kVibration)
+        toggle->setIsOnWithoutNotify(!data->disableHaptic);
 }
 
 void SettingsPanel::applyRow(const SettingsRow& row, bool on) {
-    if (row.setting == kSound) setSound(on);
-    else if (row.setting == kVibration) setVibration(on);
-    else host::Log::warning("[SettingsPanel::applyRow] Unknown setting '" + row.setting + "'.");
+    if (row.setting == kSound)
+        setSound(on);
+    else if (row.setting == kVibration)
+        setVibration(on);
+    else
+        host::Log::warning("[SettingsPanel::applyRow] Unknown setting '" + row.setting + "'.");
 }
 
 void SettingsPanel::setSound(bool on) {

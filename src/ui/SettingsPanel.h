@@ -20,8 +20,8 @@
 #include "persistence/DataSO.h"
 
 struct SettingsRow {
-    std::string setting;                  // "sound" or "vibration"
-    host::Ref<host::Selectable> control;  // the row's switch (a Toggle)
+    std::string setting;                    // "sound" or "vibration"
+    host::Ref<host::Selectable> control;    // the row's switch (a Toggle)
     host::Ref<host::GameObject> highlight;  // shown while keys or the pad select the row
 };
 BOOST_DESCRIBE_STRUCT(SettingsRow, (), (setting, control, highlight))

@@ -73,17 +73,20 @@ TEST_P(Pitches, SuccessivePlaysGetThesePitches) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Assets, Pitches,
-    ::testing::Values(PitchCase{"OffAlwaysTheLowerBound", false, false, 10, {1, 1, 1}},
-                      PitchCase{"SteppedClimbsAndWrapsBeforeTheTop", true, false, 10,
-                                {1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 1.0f}},
-                      PitchCase{"FourSteps", true, false, 4, {1.0f, 1.25f, 1.5f, 1.75f, 1.0f}},
-                      // A step count of 0 (or less) would divide by zero: it steps as 1.
-                      PitchCase{"ZeroStepsStayAtTheLowerBound", true, false, 0, {1, 1, 1}},
-                      PitchCase{"NegativeStepsStayAtTheLowerBound", true, false, -3, {1, 1}},
-                      PitchCase{"RandomWithinTheRange", true, true, 10, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Assets, Pitches,
+                         ::testing::Values(PitchCase{"OffAlwaysTheLowerBound", false, false, 10, {1, 1, 1}},
+                                           PitchCase{
+                                               "SteppedClimbsAndWrapsBeforeTheTop",
+                                               true,
+                                               false,
+                                               10,
+                                               {1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 1.0f}},
+                                           PitchCase{"FourSteps", true, false, 4, {1.0f, 1.25f, 1.5f, 1.75f, 1.0f}},
+                                           // A step count of 0 (or less) would divide by zero: it steps as 1.
+                                           PitchCase{"ZeroStepsStayAtTheLowerBound", true, false, 0, {1, 1, 1}},
+                                           PitchCase{"NegativeStepsStayAtTheLowerBound", true, false, -3, {1, 1}},
+                                           PitchCase{"RandomWithinTheRange", true, true, 10, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BasicAudioSOTest, RegularAndBatchPlaysShareThePitchStep) {
     Vantor::BasicAudioSO& a = asset({1});

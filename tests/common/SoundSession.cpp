@@ -93,7 +93,8 @@ void SoundSession::frames(int n) {
 
 int SoundSession::peak(int first, int last) const {
     int p = 0;
-    for (int f = std::max(first, 1); f <= last && f <= int(_peaks.size()); ++f) p = std::max(p, _peaks[std::size_t(f - 1)]);
+    for (int f = std::max(first, 1); f <= last && f <= int(_peaks.size()); ++f)
+        p = std::max(p, _peaks[std::size_t(f - 1)]);
     return p;
 }
 

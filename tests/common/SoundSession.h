@@ -19,7 +19,7 @@ class SoundSession {
 public:
     struct Options {
         bool autoplay = false;
-        bool soundSaved = true;  // the `sound` switch of the saved player data
+        bool soundSaved = true;   // the `sound` switch of the saved player data
         std::string inputScript;  // scripted input text, empty for none
 
         static Options autoplaying(bool soundSaved = true) {

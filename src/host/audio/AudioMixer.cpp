@@ -29,7 +29,8 @@ void AudioMixer::build() {
     _built.clear();
     for (const AudioMixerGroupSettings& s : _groups) {
         if (s.name.empty() || s.name.find('/') != std::string::npos) {
-            Log::warning("[AudioMixer] '" + name() + "': a group needs a name without '/'; '" + s.name + "' is skipped.");
+            Log::warning("[AudioMixer] '" + name() + "': a group needs a name without '/'; '" + s.name +
+                         "' is skipped.");
             continue;
         }
         AudioMixerGroup* parent = nullptr;
@@ -56,16 +57,16 @@ void AudioMixer::build() {
     }
     for (const AudioMixerParameter& p : _exposedParameters)
         if (!parameterGroup(p.name))
-            Log::warning("[AudioMixer] '" + name() + "': parameter '" + p.name + "' names the unknown group '" + p.group +
-                         "'.");
+            Log::warning("[AudioMixer] '" + name() + "': parameter '" + p.name + "' names the unknown group '" +
+                         p.group + "'.");
 }
 
 std::vector<AudioMixerGroup*> AudioMixer::findMatchingGroups(std::string_view subPath) const {
     std::vector<AudioMixerGroup*> out;
     for (auto& g : _built) {
         std::string_view path = g->path();
-        if (path == subPath || (path.size() > subPath.size() && path.substr(0, subPath.size()) == subPath &&
-                                path[subPath.size()] == '/'))
+        if (path == subPath ||
+            (path.size() > subPath.size() && path.substr(0, subPath.size()) == subPath && path[subPath.size()] == '/'))
             out.push_back(g.get());
     }
     return out;

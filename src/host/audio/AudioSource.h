@@ -75,8 +75,9 @@ private:
     Ref<AudioMixerGroup> _group;  // set from code; wins over the named group
     bool _groupSet = false;
 
-    BOOST_DESCRIBE_CLASS(AudioSource, (), (_clip, _outputMixer, _outputGroup, _volume, _pitch, _loop, _playOnAwake,
-                                           _spatialBlend, _mute),
+    BOOST_DESCRIBE_CLASS(AudioSource, (),
+                         (_clip, _outputMixer, _outputGroup, _volume, _pitch, _loop, _playOnAwake, _spatialBlend,
+                          _mute),
                          (), ())
 };
 

@@ -67,8 +67,10 @@ void AudioSystem::delist(AudioListener& listener) { std::erase(_listeners, &list
 
 void AudioSystem::advance(World&, double seconds) {
     for (AudioSource* s : _sources) s->pushPlacement();
-    if (AudioListener* l = listener()) _device->setListener(l->transform().position(), l->transform().rotation());
-    else _device->setListener({}, Quat::identity());
+    if (AudioListener* l = listener())
+        _device->setListener(l->transform().position(), l->transform().rotation());
+    else
+        _device->setListener({}, Quat::identity());
     _device->advance(seconds);
     if (_recorder.isOpen()) {
         std::size_t count = 0;

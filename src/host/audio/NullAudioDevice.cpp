@@ -26,8 +26,8 @@ public:
     void destroyVoice(VoiceId id) override { _voices.erase(id); }
     void setClip(VoiceId id, const AudioClip* clip) override {
         if (Voice* v = voice(id)) {
-            *v = Voice{.length = clip ? clip->length() : 0.0f, .hasClip = clip != nullptr, .pitch = v->pitch,
-                       .loop = v->loop};
+            *v = Voice{
+                .length = clip ? clip->length() : 0.0f, .hasClip = clip != nullptr, .pitch = v->pitch, .loop = v->loop};
         }
     }
     void setGain(VoiceId, float) override {}

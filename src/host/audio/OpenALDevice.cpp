@@ -200,8 +200,10 @@ private:
     };
 
     void bind() const {
-        if (_threadContexts) alcSetThreadContext(_context);
-        else if (alcGetCurrentContext() != _context) alcMakeContextCurrent(_context);
+        if (_threadContexts)
+            alcSetThreadContext(_context);
+        else if (alcGetCurrentContext() != _context)
+            alcMakeContextCurrent(_context);
     }
     ALuint sourceOf(VoiceId id) const {
         auto it = _sources.find(id);
@@ -261,9 +263,14 @@ std::unique_ptr<AudioDevice> openLoopbackAudioDevice(int frequency) {
     }
     // Plain stereo panning: no HRTF, and no limiter (the mixer leaves headroom), so a render is
     // the same on every machine.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    // clang-format off
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, frequency,
+                                 ALC_HRTF_SOFT, ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+                                 0};
+    // clang-format on
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         alcCloseDevice(device);

@@ -25,10 +25,14 @@ std::int16_t sampleAt(const char* p, int bits, bool isFloat) {
         return std::int16_t(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f));
     }
     switch (bits) {
-        case 8: return std::int16_t((int(static_cast<unsigned char>(p[0])) - 128) << 8);
-        case 16: return std::int16_t(le16(p));
-        case 24: return std::int16_t(le16(p + 1));
-        default: return std::int16_t(le16(p + 2));  // 32: the top 16 bits
+        case 8:
+            return std::int16_t((int(static_cast<unsigned char>(p[0])) - 128) << 8);
+        case 16:
+            return std::int16_t(le16(p));
+        case 24:
+            return std::int16_t(le16(p + 1));
+        default:
+            return std::int16_t(le16(p + 2));  // 32: the top 16 bits
     }
 }
 
@@ -78,7 +82,8 @@ bool readWav(std::string_view bytes, WavData& out, std::string& error) {
             const std::size_t width = std::size_t(bits / 8);
             const std::size_t count = available / width / std::size_t(channels) * std::size_t(channels);
             out.samples.resize(count);
-            for (std::size_t i = 0; i < count; ++i) out.samples[i] = sampleAt(bytes.data() + body + i * width, bits, isFloat);
+            for (std::size_t i = 0; i < count; ++i)
+                out.samples[i] = sampleAt(bytes.data() + body + i * width, bits, isFloat);
             out.channels = channels;
             out.frequency = rate;
             return true;
@@ -122,7 +127,8 @@ void WavWriter::write(const std::int16_t* samples, std::size_t count) {
 bool WavWriter::close() {
     if (!_file) return true;
     // RIFF sizes are 32-bit: a longer recording keeps the largest size that fits.
-    const std::uint64_t dataBytes = std::min<std::uint64_t>(_samples * 2, std::numeric_limits<std::uint32_t>::max() - 36);
+    const std::uint64_t dataBytes =
+        std::min<std::uint64_t>(_samples * 2, std::numeric_limits<std::uint32_t>::max() - 36);
     std::fseek(_file, 4, SEEK_SET);
     put32(_file, std::uint32_t(36 + dataBytes));
     std::fseek(_file, 40, SEEK_SET);

@@ -47,11 +47,10 @@ TEST_F(AudioMixerTest, GainMultipliesDownTheTreeWithTheHeadroom) {
         float gain;
     };
     const Case cases[] = {
-        {10, "Master", 1.0f},                // +10 dB fills the 10 dB of headroom exactly
-        {10, "Master/Music", 0.50119f},      // -6 dB below that
-        {0, "Master", 0.31623f},             // the headroom alone
-        {10, "Master/SFX/UI", 1.0f},
-        {-80, "Master/SFX", 0.0f},           // -80 dB is silence all the way down
+        {10, "Master", 1.0f},                                       // +10 dB fills the 10 dB of headroom exactly
+        {10, "Master/Music", 0.50119f},                             // -6 dB below that
+        {0, "Master", 0.31623f},                                    // the headroom alone
+        {10, "Master/SFX/UI", 1.0f},    {-80, "Master/SFX", 0.0f},  // -80 dB is silence all the way down
     };
     for (const Case& c : cases) {
         mixer.setFloat("MasterVolume", c.masterDb);

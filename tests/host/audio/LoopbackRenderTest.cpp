@@ -138,7 +138,8 @@ TEST_F(LoopbackRender, TheRecordingHoldsOneBlockPerFrame) {
     const auto& samples = recorded->samples();
     auto peakOf = [&](int fromFrame, int toFrame) {
         int peak = 0;
-        for (int i = fromFrame * 1600; i < toFrame * 1600; ++i) peak = std::max(peak, std::abs(int(samples[std::size_t(i)])));
+        for (int i = fromFrame * 1600; i < toFrame * 1600; ++i)
+            peak = std::max(peak, std::abs(int(samples[std::size_t(i)])));
         return peak;
     };
     EXPECT_EQ(peakOf(0, 10), 0);

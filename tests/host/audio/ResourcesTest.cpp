@@ -14,7 +14,8 @@ class ResourcesTest : public ::testing::Test {
 protected:
     ResourcesTest() {
         host::Files::createDirectories(dir.file("audio/sub"));
-        for (const char* f : {"audio/theme.wav", "audio/sub/Click.ogg", "audio/notes.txt"}) std::ofstream(dir.file(f)) << "x";
+        for (const char* f : {"audio/theme.wav", "audio/sub/Click.ogg", "audio/notes.txt"})
+            std::ofstream(dir.file(f)) << "x";
         host::AssetDatabase::setRoot(dir.path());
     }
     ~ResourcesTest() override { host::AssetDatabase::setRoot({}); }
@@ -32,7 +33,7 @@ TEST_F(ResourcesTest, NamesResolveToAssetPaths) {
         {"AUDIO/SUB/click", "audio/sub/Click.ogg"},
         {"Audio/notes.txt", "audio/notes.txt"},
         {"Audio/missing", nullptr},
-        {"Audio", nullptr},       // a folder is not a resource
+        {"Audio", nullptr},  // a folder is not a resource
         {"../etc/passwd", nullptr},
         {"", nullptr},
     };

@@ -22,7 +22,8 @@ std::string wavBytes(int format, int channels, int bits, int rate, const std::st
     std::string fmt = le(std::uint32_t(format), 2) + le(std::uint32_t(channels), 2) + le(std::uint32_t(rate), 4) +
                       le(std::uint32_t(rate * channels * bits / 8), 4) + le(std::uint32_t(channels * bits / 8), 2) +
                       le(std::uint32_t(bits), 2);
-    std::string body = "WAVE" + std::string("fmt ") + le(16, 4) + fmt + "data" + le(std::uint32_t(data.size()), 4) + data;
+    std::string body =
+        "WAVE" + std::string("fmt ") + le(16, 4) + fmt + "data" + le(std::uint32_t(data.size()), 4) + data;
     return "RIFF" + le(std::uint32_t(body.size()), 4) + body;
 }
 
@@ -54,14 +55,13 @@ std::string floatBytes(float a, float b) {
     return le(x, 4) + le(y, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, WavFormats,
-    ::testing::Values(FormatCase{"Pcm8", 1, 8, std::string{char(0xC0), char(0x60)}},
-                      FormatCase{"Pcm16", 1, 16, le(0x4000, 2) + le(0xE000, 2)},
-                      FormatCase{"Pcm24", 1, 24, le(0x400000, 3) + le(0xE00000, 3)},
-                      FormatCase{"Pcm32", 1, 32, le(0x40000000, 4) + le(0xE0000000, 4)},
-                      FormatCase{"Float32", 3, 32, floatBytes(0.5f, -0.25f)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, WavFormats,
+                         ::testing::Values(FormatCase{"Pcm8", 1, 8, std::string{char(0xC0), char(0x60)}},
+                                           FormatCase{"Pcm16", 1, 16, le(0x4000, 2) + le(0xE000, 2)},
+                                           FormatCase{"Pcm24", 1, 24, le(0x400000, 3) + le(0xE00000, 3)},
+                                           FormatCase{"Pcm32", 1, 32, le(0x40000000, 4) + le(0xE0000000, 4)},
+                                           FormatCase{"Float32", 3, 32, floatBytes(0.5f, -0.25f)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WavFile, BrokenFilesAreRefusedWithAReason) {
     struct Case {
