@@ -181,6 +181,24 @@ TEST_F(AudioManagerTest, DisablingTheManagerStopsEverythingAndItStopsListening) 
     EXPECT_TRUE(manager().isSoundOn());
 }
 
+TEST_F(AudioManagerTest, AnElementNamesItsAssetAndItsSourcesClip) {
+    Vantor::BasicAudioSO& a = asset({1}, "chirp");
+    manager().play(&a);
+    ASSERT_EQ(tracked(), 1u);
+    EXPECT_EQ(manager().playingAudioElements()[0].ToString(), "AudioSO: 'chirp', AudioSource: 'chirp1'");
+}
+
+TEST_F(AudioManagerTest, StoppingTheShovelLoopNamesTheClipItStops) {
+    Vantor::BasicAudioSO& a = asset({1}, "ShovelDigLoop");
+    a._clips = {clip(1, "bonus_golds_foundation"), clip(1, "bonus_golds_explosion"), clip(1, "other")};
+    for (int i = 0; i < 3; ++i) {
+        manager().play(&a);
+        manager().stop(&a);
+    }
+    EXPECT_EQ(log().count(host::LogLevel::Info, "ShovelDigLoop::bonus_golds_foundation"), 1);
+    EXPECT_EQ(log().count(host::LogLevel::Info, "ShovelDigLoop::bonus_golds_explosion"), 1);
+}
+
 TEST(AudioManagerAwake, AMixerWithoutMasterIsReported) {
     testing_support::LogCapture log;
     host::World world;
