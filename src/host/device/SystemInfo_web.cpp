@@ -1,0 +1,46 @@
+// The browser's machine facts: the user agent stands for the model, the page's host for the name,
+// and the browser's processor count. A page has no machine id, so the identifier is unsupported.
+#include <emscripten.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/device/GraphicsInfo.h"
+#include "host/device/SystemInfo.h"
+
+namespace host {
+
+namespace {
+std::string fromPage(char* text) {
+    std::string out = text ? text : "";
+    std::free(text);
+    return out.empty() ? std::string(SystemInfo::kUnsupportedIdentifier) : out;
+}
+}  // namespace
+
+std::string deriveDeviceIdentifier(std::string_view, std::string_view) {
+    return std::string(SystemInfo::kUnsupportedIdentifier);
+}
+
+SystemInfo SystemInfo::read() {
+    SystemInfo info;
+    // clang-format off
+    info.deviceModel = fromPage(static_cast<char*>(EM_ASM_PTR({ return stringToNewUTF8(navigator.userAgent || ""); })));
+    info.deviceName = fromPage(static_cast<char*>(EM_ASM_PTR({ return stringToNewUTF8(location.hostname || ""); })));
+    info.processorCount = EM_ASM_INT({ return navigator.hardwareConcurrency || 1; });
+    // clang-format on
+    info.deviceUniqueIdentifier = std::string(kUnsupportedIdentifier);
+    GraphicsFacts gl = readGraphicsFacts();
+    info.graphicsDeviceName = gl.deviceName;
+    info.graphicsDeviceType = gl.deviceType;
+    info.graphicsMemorySize = gl.memoryMB;
+    info.graphicsShaderLevel = gl.shaderLevel;
+    info.maxTextureSize = gl.maxTextureSize;
+    info.processorType = std::string(kUnsupportedIdentifier);
+    info.systemMemorySize = SDL_GetSystemRAM();
+    return info;
+}
+
+}  // namespace host
