@@ -7,27 +7,20 @@
 
 #include "host/core/Log.h"
 #include "host/core/TypeRegistry.h"
+#include "host/scene/LayerTable.h"
 #include "host/routines/RoutineScheduler.h"
 #include "host/tween/TweenRunner.h"
 
 namespace host {
 
 namespace {
-World* currentWorld = nullptr;
-World::SceneFileLoader sceneFileLoader;
-
-std::array<std::string, 32>& layerNames() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
-    return names;
-}
+// Per engine context: the world that engine-wide lookups use, and the scene file loader of the
+// worlds that were handed none.
+struct WorldSlot {
+    World* current = nullptr;
+    World::SceneFileLoader defaultSceneLoader;
+};
+WorldSlot& slotOf(EngineContext& context) { return context.state<WorldSlot>(); }
 
 int executionOrderOf(const Behaviour& b) {
     const TypeInfo* t = TypeRegistry::instance().typeOf(b);
@@ -73,8 +66,7 @@ template <class F> void World::forEachSystem(F&& f) {
     for (std::size_t i = 0, n = _systems.size(); i < n; ++i) f(*_systems[i]);
 }
 
-
-World::World() : _clock(std::make_unique<FixedStepClock>()) {
+World::World(EngineContext& context) : _context(&context), _clock(std::make_unique<FixedStepClock>()) {
     auto persistent = std::make_unique<Scene>();
     persistent->_world = this;
     persistent->_handle = -1;
@@ -87,33 +79,28 @@ World::World() : _clock(std::make_unique<FixedStepClock>()) {
 }
 
 World::~World() {
+    EngineContext::Scope scope(*_context);
     if (!_quitting) quit();
     _graveyard.clear();
     _objects.clear();
     _systems.clear();
-    if (currentWorld == this) currentWorld = nullptr;
+    if (slotOf(*_context).current == this) slotOf(*_context).current = nullptr;
 }
 
-World* World::current() { return currentWorld; }
-void World::makeCurrent() { currentWorld = this; }
+World* World::current() { return slotOf(EngineContext::current()).current; }
+void World::makeCurrent() { slotOf(*_context).current = this; }
 
-void World::setSceneFileLoader(SceneFileLoader loader) { sceneFileLoader = std::move(loader); }
-
-int World::nameToLayer(std::string_view name) {
-    auto& n = layerNames();
-    for (int i = 0; i < 32; ++i)
-        if (!n[std::size_t(i)].empty() && n[std::size_t(i)] == name) return i;
-    return -1;
+void World::setSceneFileLoader(SceneFileLoader loader) {
+    slotOf(EngineContext::current()).defaultSceneLoader = std::move(loader);
 }
 
-const std::string& World::layerToName(int layer) {
-    static const std::string empty;
-    return layer >= 0 && layer < 32 ? layerNames()[std::size_t(layer)] : empty;
-}
+LayerTable& World::layers() const { return LayerTable::current(*_context); }
 
-void World::setLayerName(int layer, std::string name) {
-    if (layer >= 0 && layer < 32) layerNames()[std::size_t(layer)] = std::move(name);
-}
+int World::nameToLayer(std::string_view name) { return LayerTable::current().index(name); }
+
+const std::string& World::layerToName(int layer) { return LayerTable::current().name(layer); }
+
+void World::setLayerName(int layer, std::string name) { LayerTable::current().setName(layer, name); }
 
 // ---- objects ---------------------------------------------------------------------------------------
 
@@ -386,6 +373,8 @@ void World::unloadScene(Scene& scene) {
 }
 
 bool World::loadScene(const std::string& name, LoadSceneMode mode) {
+    EngineContext::Scope contextScope(*_context);
+    const SceneFileLoader& sceneFileLoader = _sceneLoader ? _sceneLoader : slotOf(*_context).defaultSceneLoader;
     if (!sceneFileLoader) {
         Log::error("Scene '" + name + "' cannot be loaded: no scene file loader is set.");
         return false;
@@ -457,6 +446,7 @@ void World::callStarts() {
 }
 
 void World::runFrame(double dt) {
+    EngineContext::Scope contextScope(*_context);
     makeCurrent();
     sortBehaviours();
     Time& t = _time;
@@ -496,12 +486,14 @@ void World::runFrame(double dt) {
 }
 
 void World::sendApplicationPause(bool paused) {
+    EngineContext::Scope contextScope(*_context);
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->isActiveAndEnabled())
             guardedCall([&] { b->onApplicationPause(paused); });
 }
 
 void World::sendApplicationFocus(bool focused) {
+    EngineContext::Scope contextScope(*_context);
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->isActiveAndEnabled())
             guardedCall([&] { b->onApplicationFocus(focused); });
@@ -509,6 +501,7 @@ void World::sendApplicationFocus(bool focused) {
 
 void World::quit() {
     if (_quitting) return;
+    EngineContext::Scope contextScope(*_context);
     makeCurrent();
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->gameObject().activeInHierarchy())

@@ -1,6 +1,8 @@
 // The World: owner of every scene object and component, the loaded scenes, frame time, and the
-// frame loop that calls the behaviours' hooks. One World is "current" at a time; the engine-wide
-// lookups (findObjectOfType, Time) go to it.
+// frame loop that calls the behaviours' hooks. A World belongs to one engine context and installs
+// that context (EngineContext::Scope) around its frames, scene loads, pause, focus and quit, so its
+// hooks see their own assets, log, data directory and singletons. Within a context one World is
+// "current"; the engine-wide lookups (findObjectOfType, destroy) go to it.
 //
 // Lifecycle of a behaviour:
 //   creation hook (awake)   once, when it first exists on an object active in the hierarchy: at
@@ -43,6 +45,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "host/context/EngineContext.h"
 #include "host/scene/Behaviour.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
@@ -52,6 +55,7 @@
 namespace host {
 
 class InputSystem;
+class LayerTable;
 class ObjectTemplate;
 class PhysicsSystem;
 class RenderSystem;
@@ -61,13 +65,18 @@ class UISystem;
 
 class World {
 public:
-    World();
+    // A world of `context`, which must outlive it.
+    explicit World(EngineContext& context = EngineContext::current());
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that engine-wide lookups use: the most recently constructed live one, or null.
+    EngineContext& context() const { return *_context; }
+
+    // The world that engine-wide lookups use: of the calling thread's current context, the most
+    // recently constructed live one or the last to run a frame; null when it has none.
     static World* current();
+    // Makes this the current world of its context.
     void makeCurrent();
 
     Time& time() { return _time; }
@@ -119,8 +128,11 @@ public:
     // Called after a scene has loaded and its objects ran their creation and enable hooks.
     int addSceneLoadedListener(std::function<void(const SceneHandle&, LoadSceneMode)> fn);
     void removeSceneLoadedListener(int id);
-    // Loads a scene file's objects into `scene`; set by the content loader.
+    // Loads a scene file's objects into `scene` (the content loader's loadSceneFile).
     using SceneFileLoader = std::function<bool(World&, Scene&, const std::string& name)>;
+    // This world's loader; without one, loadScene uses its context's default loader.
+    void setSceneLoader(SceneFileLoader loader) { _sceneLoader = std::move(loader); }
+    // The default loader of the calling thread's current context (installContentLoader sets it).
     static void setSceneFileLoader(SceneFileLoader loader);
 
     // ---- frame loop ----
@@ -157,7 +169,9 @@ public:
     PhysicsSystem& physics() const { return *_physics; }
     RenderSystem& render() const { return *_render; }
 
-    // Layer names (32); unnamed layers have an empty name.
+    // This world's layers: its context's table (names and collision matrix).
+    LayerTable& layers() const;
+    // Layer names (32) of the current context's table; unnamed layers have an empty name.
     static int nameToLayer(std::string_view name);
     static const std::string& layerToName(int layer);
     static void setLayerName(int layer, std::string name);
@@ -181,6 +195,8 @@ private:
     void sortBehaviours();
     bool inScene(const GameObject& go) const;
 
+    EngineContext* _context;
+    SceneFileLoader _sceneLoader;
     Time _time;
     std::unique_ptr<Clock> _clock;
     double _fixedAccumulator = 0.0;

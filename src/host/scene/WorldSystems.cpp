@@ -30,6 +30,7 @@ void World::installSystems() {
     _input = addSystem(std::make_unique<InputSystem>());
     _ui = addSystem(std::move(ui));
     _physics = addSystem(std::make_unique<PhysicsSystem>());
+    _physics->physics().useLayers(layers());
     _render = addSystem(std::move(render));
 }
 

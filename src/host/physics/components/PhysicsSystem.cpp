@@ -22,11 +22,6 @@ namespace {
 bool samePose(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
 bool sameRot(Quat a, Quat b) { return std::fabs(Quat::dot(a, b)) > 1.0f - 1e-7f; }
 
-PhysicsLayers& defaultLayers() {
-    static PhysicsLayers layers;
-    return layers;
-}
-
 // Behaviours of an active object, captured before any of them runs (a hook may destroy others).
 std::vector<Ref<Behaviour>> receiversOf(GameObject& go) {
     std::vector<Ref<Behaviour>> out;
@@ -41,18 +36,9 @@ std::vector<Ref<Behaviour>> receiversOf(GameObject& go) {
 
 PhysicsSystem& PhysicsSystem::of(World& world) { return world.physics(); }
 
-void PhysicsSystem::takeDefaultLayers() {
-    if (_layersTaken) return;
-    _layersTaken = true;
-    for (int i = 0; i < kLayerCount; ++i) {
-        if (!World::layerToName(i).empty()) _physics.setLayerName(i, World::layerToName(i));
-        for (int j = i; j < kLayerCount; ++j)
-            if (!defaultLayers().collides(i, j)) _physics.setLayerCollision(i, j, false);
-    }
-}
 
 void PhysicsSystem::setDefaultLayerCollision(int a, int b, bool collide) {
-    defaultLayers().setCollision(a, b, collide);
+    LayerTable::current().setCollision(a, b, collide);
 }
 
 PhysicsSystem* PhysicsSystem::current() {
@@ -76,7 +62,6 @@ void PhysicsSystem::add(Collider& c) {
         index = std::uint32_t(_colliders.size());
         _colliders.emplace_back(&c);
     }
-    takeDefaultLayers();
     c._key = index + 1;
     c._dirty = true;
     _pending.emplace_back(&c);
