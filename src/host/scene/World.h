@@ -18,7 +18,7 @@
 // loads run awake+onEnable object by object in that order.
 //
 // One frame (runFrame); the systems of each phase run in the order of the phase table
-// (WorldSystems.cpp):
+// (FrameLoop.cpp):
 //   1. systems: frame begin (input events)
 //   2. fixed steps, as many as the accumulated game time holds: fixedUpdate hooks, then systems'
 //      fixed step (physics, contacts)
@@ -182,7 +182,11 @@ private:
     friend class Transform;
 
     void installSystems();
-    template <class F> void forEachSystem(F&& f);
+    // By index over the size at the start: a system added by a hook during the walk (a layer
+    // above adding its own) may grow the list; it joins from the next walk on.
+    template <class F> void forEachSystem(F&& f) {
+        for (std::size_t i = 0, n = _systems.size(); i < n; ++i) f(*_systems[i]);
+    }
     void onComponentAttached(Component& c);
     void awakeAndEnable(Behaviour& b);
     void refreshActive(GameObject& root);       // after setActive: enable/disable what changed

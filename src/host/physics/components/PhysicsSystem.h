@@ -1,6 +1,7 @@
 // The bridge between scene objects and the physics world: keeps colliders' bodies in step with
 // their transforms, steps the world in the fixed-step phase, writes simulated poses back, and
-// delivers contacts to the behaviours of both objects. Installed with every World.
+// delivers contacts to the behaviours of both objects. Installed with every World. The components
+// it serves: Collider.cpp (the four collider shapes), CharacterController.cpp, Rigidbody.cpp.
 #pragma once
 
 #include <optional>
@@ -12,7 +13,9 @@
 
 namespace host {
 
+class Behaviour;
 class Collider;
+class GameObject;
 class World;
 
 struct RaycastHit {
@@ -69,6 +72,8 @@ private:
     void build(Collider& c);
     void syncOne(Collider& c);
     void deliver(const ContactEvent& e);
+    // Behaviours of an active object, captured before any of them runs (a hook may destroy others).
+    static std::vector<Ref<Behaviour>> receiversOf(GameObject& go);
 
     PhysicsWorld _physics;
     std::vector<Ref<Collider>> _colliders;  // index = key - 1; null slots are reused
