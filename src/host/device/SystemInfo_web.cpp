@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "host/device/GraphicsInfo.h"
@@ -13,9 +12,10 @@
 namespace host {
 
 namespace {
-std::string fromPage(char* text) {
+// The text of a fixed script of ours (never of outside input), evaluated in the page.
+std::string fromPage(const char* script) {
+    const char* text = emscripten_run_script_string(script);
     std::string out = text ? text : "";
-    std::free(text);
     return out.empty() ? std::string(SystemInfo::kUnsupportedIdentifier) : out;
 }
 }  // namespace
@@ -26,11 +26,9 @@ std::string deriveDeviceIdentifier(std::string_view, std::string_view) {
 
 SystemInfo SystemInfo::read() {
     SystemInfo info;
-    // clang-format off
-    info.deviceModel = fromPage(static_cast<char*>(EM_ASM_PTR({ return stringToNewUTF8(navigator.userAgent || ""); })));
-    info.deviceName = fromPage(static_cast<char*>(EM_ASM_PTR({ return stringToNewUTF8(location.hostname || ""); })));
+    info.deviceModel = fromPage("String(navigator.userAgent || '')");
+    info.deviceName = fromPage("String(location.hostname || '')");
     info.processorCount = EM_ASM_INT({ return navigator.hardwareConcurrency || 1; });
-    // clang-format on
     info.deviceUniqueIdentifier = std::string(kUnsupportedIdentifier);
     GraphicsFacts gl = readGraphicsFacts();
     info.graphicsDeviceName = gl.deviceName;
