@@ -47,9 +47,13 @@ public:
     struct CanvasPresentation {
         PresentationType presentationType = PresentationType::Pushed;
         host::Ref<MenuCanvas> canvas;
+        // Kept from construction: once the canvas is destroyed its name is the only trace of it.
+        std::string canvasName = "null";
 
         CanvasPresentation() = default;
-        CanvasPresentation(PresentationType type, MenuCanvas* c) : presentationType(type), canvas(c) {}
+        CanvasPresentation(PresentationType type, MenuCanvas* c) : presentationType(type), canvas(c) {
+            if (c) canvasName = c->name();
+        }
         void activate() const { setActive(true); }
         void deactivate() const { setActive(false); }
 
@@ -70,8 +74,9 @@ public:
         setInitialMenuElement();
         MenuCanvas* c = _currentPresentation ? _currentPresentation->canvas.get() : nullptr;
         if (!c)
-            throw VantorError("[UIManager::Start] Canvas 'null' does NOT HAVE UIBaseMenuCanvas component! Add "
-                              "UIBaseMenuCanvas component to the Canvas.");
+            throw VantorError("[UIManager::Start] Canvas '" +
+                              (_currentPresentation ? _currentPresentation->canvasName : std::string("null")) +
+                              "' does NOT HAVE UIBaseMenuCanvas component! Add UIBaseMenuCanvas component to the Canvas.");
         c->menuWillAppear();
         didAppearLater(c);
     }

@@ -11,6 +11,7 @@
 
 #include "host/app/ProgramOptions.h"
 #include "host/scene/World.h"
+#include "host/window/WindowPlacement.h"
 
 namespace host {
 
@@ -40,6 +41,9 @@ private:
     // Writes the --screenshot PNG; false when it was asked for and could not be written.
     bool writeScreenshot();
     void tearDown();
+    // F11: full screen on and off.
+    void toggleFullscreen();
+    void rememberWindow();
 
     ProgramOptions _options;
     std::unique_ptr<World> _world;
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<Renderer> _nullRenderer;
     Renderer* _renderer = nullptr;
     bool _windowed = false;
+    WindowRect _windowedGeometry;  // the window before it went full screen
     int _setUpFailureStatus = 1;  // exit status when set-up fails: 2 for an unusable input script
 };
 

@@ -1,5 +1,6 @@
 #include "host/app/WindowEventRouter.h"
 
+#include <string>
 #include <string_view>
 
 #include "host/input/InputSystem.h"
@@ -63,11 +64,14 @@ void WindowEventRouter::route(const WindowEvent& e) {
         case WindowEventType::GamepadRemoved: feed.gamepadStick({}); break;
         case WindowEventType::GamepadButtonDown:
         case WindowEventType::GamepadButtonUp:
-            if (const char* key = arrowKeyOf(e.key)) {
-                if (e.type == WindowEventType::GamepadButtonDown) feed.keyDown(key);
-                else feed.keyUp(key);
-            }
+        {
+            // The other buttons are keys of their own: "Gamepad a", "Gamepad start", ...
+            const char* arrow = arrowKeyOf(e.key);
+            const std::string key = arrow ? std::string(arrow) : "Gamepad " + e.key;
+            if (e.type == WindowEventType::GamepadButtonDown) feed.keyDown(key);
+            else feed.keyUp(key);
             break;
+        }
         case WindowEventType::GamepadAdded: break;
     }
 }
