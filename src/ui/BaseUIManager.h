@@ -89,6 +89,7 @@ public:
         setSortingOrder(*canvas, order);
         _uiDict[canvas->type()] = canvas;
         _uiList.emplace_back(canvas);
+        _uiNames.push_back(canvas->name());
         canvas->gameObject().setActive(isActive);
         if (isActive) show(canvas->type());
     }
@@ -274,7 +275,9 @@ private:
             if (c && c->menu()) return;
         }
         if (_uiList.empty()) throw VantorError("[UIManager::Start] No menu canvas has registered!");
-        makeCurrent(CanvasPresentation(PresentationType::Pushed, _uiList.front().get()));
+        CanvasPresentation first(PresentationType::Pushed, _uiList.front().get());
+        first.canvasName = _uiNames.front();
+        makeCurrent(first);
         _currentPresentation->activate();
         _activeMenuStack.clear();
         _activeMenuStack.push_back(*_currentPresentation);
@@ -372,6 +375,7 @@ private:
     }
 
     std::vector<host::Ref<MenuCanvas>> _uiList;
+    std::vector<std::string> _uiNames;  // parallel to _uiList: a destroyed canvas is still named in errors
     std::vector<CanvasPresentation> _activeMenuStack;  // bottom first
     std::optional<CanvasPresentation> _currentPresentation;
     host::Ref<host::Transform> _UIContainer;
