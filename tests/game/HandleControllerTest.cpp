@@ -6,6 +6,7 @@
 #include "PlayerFixture.h"
 #include "game/BaseHandlableObject.h"
 #include "game/FillImage.h"
+#include "host/ui/UIImage.h"
 #include "game/GameLayers.h"
 #include "game/HandableCube.h"
 #include "game/HandleController.h"
@@ -60,6 +61,12 @@ TEST_F(HandleControllerTest, AimingCountsFromTheFrameAfterTheCandidateIsSeenPaus
     EXPECT_NEAR(handle->elapsedHandleTime(), 9 * kDt, 1e-5f);
     EXPECT_TRUE(timer->activeSelf());
     EXPECT_NEAR(fill->fillAmount(), 9 * kDt / kTarget, 1e-5f);
+    // Drawn by the host's filled image by the player: a radial fill of the same amount.
+    const host::UIImage* drawn = fill->getComponent<host::UIImage>();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->type(), host::ImageType::Filled);
+    EXPECT_EQ(drawn->fillMethod(), host::FillMethod::Radial360);
+    EXPECT_NEAR(drawn->fillAmount(), fill->fillAmount(), 1e-6f);
 
     // Another grabbable object in front of the candidate: the count pauses, the candidate stays.
     host::GameObject* other = box("Other", {0.5f, 0.42f, 0}, {0.2f, 0.2f, 0.2f}, "HandableObject");
