@@ -51,11 +51,15 @@ void LevelSelect::open() {
 
 bool LevelSelect::isOpen() const { return gameObject().activeSelf(); }
 
-void LevelSelect::close() { gameObject().setActive(false); }
+void LevelSelect::close() {
+    const bool wasOpen = isOpen();
+    gameObject().setActive(false);
+    if (PauseMenu* pause = _pauseMenu.get(); pause && wasOpen) pause->levelSelectClosed();
+}
 
 void LevelSelect::play(int number) {
-    if (PauseMenu* pause = _pauseMenu.get()) pause->resume();
     close();
+    if (PauseMenu* pause = _pauseMenu.get()) pause->resume();
     if (GameManager* gm = GameManager::instance()) gm->playLevel(number);
 }
 

@@ -47,12 +47,12 @@ void PauseMenu::open() {
 }
 
 void PauseMenu::resume() {
+    const bool wasOpen = _open;
+    _open = false;  // so that closing level select does not show the menu again
     if (LevelSelect* select = _levelSelect.get()) select->close();
     if (host::Component* settings = findSettings()) callMethod(*settings, "close");
     if (host::GameObject* menu = _menu.get()) menu->setActive(false);
-    if (!_open) return;
-    _open = false;
-    setPaused(false);
+    if (wasOpen) setPaused(false);
 }
 
 void PauseMenu::toggle() {
@@ -69,8 +69,17 @@ void PauseMenu::openSettings() {
     if (host::Component* settings = findSettings()) callMethod(*settings, "open");
 }
 
+// Level select stands in for the menu while it is open.
 void PauseMenu::openLevelSelect() {
-    if (LevelSelect* select = _levelSelect.get()) select->open();
+    LevelSelect* select = _levelSelect.get();
+    if (!select) return;
+    if (host::GameObject* menu = _menu.get()) menu->setActive(false);
+    select->open();
+}
+
+void PauseMenu::levelSelectClosed() {
+    if (!_open) return;
+    if (host::GameObject* menu = _menu.get()) menu->setActive(true);
 }
 
 // A menu that goes away (a scene change) must not leave the game frozen.

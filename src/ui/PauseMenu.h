@@ -23,6 +23,8 @@ public:
     void restartLevel();
     void openSettings();
     void openLevelSelect();
+    // Level select went back: the menu shows again while the game is still paused.
+    void levelSelectClosed();
     // Whether the settings panel exists in the loaded scenes.
     bool hasSettings() const { return findSettings() != nullptr; }
 

@@ -9,6 +9,9 @@
 #include "LevelCatalog.h"
 #include "game/Guard.h"
 #include "host/input/ScriptedInput.h"
+#include "host/ui/UIText.h"
+#include "ui/LevelSelect.h"
+#include "ui/PauseMenu.h"
 #include "ui/UIGameMenuCanvas.h"
 #include "ui/VirtualJoystick.h"
 #include "view/CameraManager.h"
@@ -87,6 +90,37 @@ TEST(PlayerFeedback, TheShippedSolutionEarnsThreeStars) {
     auto* menu = game.world().findObjectOfType<UIGameMenuCanvas>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->lastStars(), 3);
+}
+
+TEST(PlayerFeedback, LevelSelectPlaysAnEarlierLevelWithoutLoweringTheSavedOne) {
+    GameSession game({.savedLevel = 4, .autoplay = false});
+    ASSERT_TRUE(game.ok()) << game.error();
+    game.step();
+    const std::optional<int> onDisk = game.savedLevelOnDisk();
+    auto* pause = game.world().findObjectOfType<PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    pause->open();
+    pause->openLevelSelect();
+    game.step();
+    auto* select = game.world().findObjectOfType<LevelSelect>();
+    ASSERT_NE(select, nullptr);
+    ASSERT_EQ(select->cards().size(), 4u);
+    select->cards()[1]->click();
+    game.step();
+    EXPECT_FALSE(pause->isOpen());
+    EXPECT_EQ(game.world().time().timeScale, 1.0f);
+    EXPECT_EQ(game.levelTemplate(), levels::templatePath(2));
+    EXPECT_EQ(game.level(), 4) << "the saved level stays";
+    EXPECT_EQ(game.levelManager()->playedLevel(), 2);
+    auto* label = game.world().findObjectOfType<UIGameMenuCanvas>()->gameObject().transform().find("Panel/Level Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->gameObject().getComponent<host::UIText>()->text(), "Level 2");
+    // Next from there plays level 3 and still saves nothing lower.
+    game.world().findObjectOfType<UIGameMenuCanvas>()->onNextAction();
+    game.step();
+    EXPECT_EQ(game.levelTemplate(), levels::templatePath(3));
+    EXPECT_EQ(game.level(), 4);
+    EXPECT_EQ(game.savedLevelOnDisk(), onDisk) << "nothing was saved";
 }
 
 }  // namespace

@@ -192,9 +192,12 @@ TEST_F(GameMenuTest, ThePauseButtonOpensTheMenuAndEscapeLeavesLevelSelectForIt) 
     tap(screenCentre(*part("Game Menu/Panel/Pause Menu/Box/Level Select Button")->getComponent<host::RectTransform>()));
     frames(1);
     ASSERT_TRUE(levelSelect()->isOpen());
+    EXPECT_FALSE(part("Game Menu/Panel/Pause Menu")->activeSelf()) << "level select stands in for the menu";
+    EXPECT_EQ(world().time().timeScale, 0.0f);
     press("Escape");
     EXPECT_FALSE(levelSelect()->isOpen());
     EXPECT_TRUE(pauseMenu()->isOpen()) << "back to the pause menu";
+    EXPECT_TRUE(part("Game Menu/Panel/Pause Menu")->activeSelf());
     press("Escape");
     EXPECT_FALSE(pauseMenu()->isOpen());
 }
