@@ -6,6 +6,7 @@
 #include "PlayerFixture.h"
 #include "game/BaseHandlableObject.h"
 #include "game/FillImage.h"
+#include "host/physics/components/CharacterController.h"
 #include "host/ui/UIImage.h"
 #include "game/GameLayers.h"
 #include "game/HandableCube.h"
@@ -160,6 +161,25 @@ TEST_F(HandleControllerTest, ACarriedCubeAtAWallBlocksThePlayerUntilItTurnsAway)
     frames(40);
     EXPECT_TRUE(player->canMove());
     EXPECT_GT(player->transform().position().z, stopped.z + 0.5f);
+}
+
+// The guard moves and stops its skin width short of the cube the player holds still: that
+// counts as a touch, and the player is held.
+TEST_F(HandleControllerTest, AGuardWalkingIntoAHeldCubeTouchesIt) {
+    carry();
+    host::GameObject* guard = make("Guard");
+    guard->setTag("Guard");
+    guard->setLayer(GameLayers::Guard);
+    guard->transform().setPosition({2.6f, 1.0f, 0});
+    auto* walker = guard->addComponent<host::CharacterController>();
+    frames(1);
+    ASSERT_TRUE(player->canMove());
+    for (int i = 0; i < 90 && player->canMove(); ++i) {
+        walker->move({-0.03f, 0, 0});
+        frames(1);
+    }
+    EXPECT_FALSE(player->canMove()) << "guard at " << guard->transform().position().x << ", cube at "
+                                    << cube->transform().position().x;
 }
 
 TEST_F(HandleControllerTest, ADropFreesThePlayerThatAContactHadBlocked) {
