@@ -4,6 +4,7 @@
 #include "host/core/Registration.h"
 #include "host/core/TypeRegistry.h"
 #include "host/scene/World.h"
+#include "host/ui/RectTransform.h"
 #include "ui/LevelSelect.h"
 
 HOST_REGISTER_COMPONENT(PauseMenu, "PauseMenu", "PauseMenu");
@@ -43,7 +44,22 @@ void PauseMenu::open() {
     _open = true;
     setPaused(true);
     if (host::GameObject* menu = _menu.get()) menu->setActive(true);
-    if (host::UIButton* settings = _settingsButton.get()) settings->gameObject().setActive(hasSettings());
+    arrangeButtons(hasSettings());
+}
+
+void PauseMenu::arrangeButtons(bool withSettings) {
+    host::UIButton* settings = _settingsButton.get();
+    host::UIButton* select = _levelSelectButton.get();
+    if (settings) settings->gameObject().setActive(withSettings);
+    if (!settings || !select) return;
+    host::RectTransform& settingsRect = host::RectTransform::of(settings->gameObject());
+    host::RectTransform& selectRect = host::RectTransform::of(select->gameObject());
+    if (!_placesKnown) {
+        _settingsPlace = settingsRect.anchoredPosition();
+        _levelSelectPlace = selectRect.anchoredPosition();
+        _placesKnown = true;
+    }
+    selectRect.setAnchoredPosition(withSettings ? _levelSelectPlace : _settingsPlace);
 }
 
 void PauseMenu::resume() {

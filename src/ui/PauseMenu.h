@@ -34,14 +34,18 @@ protected:
 private:
     host::Component* findSettings() const;
     void setPaused(bool paused);
+    void arrangeButtons(bool withSettings);
 
     host::Ref<host::GameObject> _menu;  // the menu's panel, shown while open
     host::Ref<host::UIButton> _settingsButton;
+    host::Ref<host::UIButton> _levelSelectButton;  // takes the settings button's place when that hides
     host::Ref<LevelSelect> _levelSelect;
 
     bool _open = false;
     float _timeScaleBefore = 1.0f;
+    bool _placesKnown = false;
+    host::Vec2 _settingsPlace, _levelSelectPlace;  // anchored positions from the template
 
     BOOST_DESCRIBE_CLASS(PauseMenu, (), (open, resume, toggle, restartLevel, openSettings, openLevelSelect), (),
-                         (_menu, _settingsButton, _levelSelect))
+                         (_menu, _settingsButton, _levelSelectButton, _levelSelect))
 };

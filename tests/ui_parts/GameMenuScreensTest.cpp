@@ -103,6 +103,17 @@ TEST_P(ScreenShapeTest, TheHudAndTheResultFitTheScreenWithoutOverlapping) {
     const ScreenRect retry = rectOf(std::string(kPanel) + "Retry Button");
     EXPECT_TRUE(retry.inside(screen));
     for (const std::string& p : hud) EXPECT_FALSE(retry.overlaps(rectOf(p))) << p;
+
+    // The pause menu's buttons too, below the HUD's top band.
+    send(Events::LEVEL_LOADED);
+    pauseMenu()->open();
+    frames(1);
+    for (const char* b : {"Resume Button", "Restart Button", "Level Select Button"}) {
+        const ScreenRect r = rectOf(std::string("Game Menu/Panel/Pause Menu/Box/") + b);
+        EXPECT_TRUE(r.inside(screen)) << b;
+        for (const std::string& p : hud) EXPECT_FALSE(r.overlaps(rectOf(p))) << b << " and " << p;
+    }
+    pauseMenu()->resume();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
@@ -174,6 +185,9 @@ TEST_F(GameMenuTest, PauseKeysOpenAndCloseThePauseMenuAndStopTheGame) {
     // No settings panel in this scene: its button hides.
     press("Escape");
     EXPECT_FALSE(part("Game Menu/Panel/Pause Menu/Box/Settings Button")->activeSelf());
+    EXPECT_EQ(rectOf("Game Menu/Panel/Pause Menu/Box/Level Select Button").min.y,
+              rectOf("Game Menu/Panel/Pause Menu/Box/Settings Button").min.y)
+        << "level select takes its place";
     press("Escape");
     // A shown result is not paused over.
     send(Events::LEVEL_FAILED);
