@@ -15,7 +15,7 @@
 #include "ui/UIGameMenuCanvas.h"
 #include "ui/VirtualJoystick.h"
 #include "view/CameraManager.h"
-#include "view/SpottedFeedback.h"
+#include "ui/SpottedFeedback.h"
 
 namespace {
 

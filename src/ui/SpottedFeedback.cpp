@@ -1,4 +1,4 @@
-#include "view/SpottedFeedback.h"
+#include "ui/SpottedFeedback.h"
 
 #include "core/Events.h"
 #include "core/VantorError.h"
