@@ -27,8 +27,10 @@ void MenuKeys::update() {
     }
     PauseMenu* menu = _pauseMenu.get();
     if (menu && menu->isOpen()) {
-        if (restart) menu->restartLevel();
-        else if (pause || confirm) menu->resume();
+        if (restart)
+            menu->restartLevel();
+        else if (pause || confirm)
+            menu->resume();
         return;
     }
     UIGameMenuCanvas* game = _menu.get();

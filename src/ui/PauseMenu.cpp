@@ -72,8 +72,10 @@ void PauseMenu::resume() {
 }
 
 void PauseMenu::toggle() {
-    if (_open) resume();
-    else open();
+    if (_open)
+        resume();
+    else
+        open();
 }
 
 void PauseMenu::restartLevel() {

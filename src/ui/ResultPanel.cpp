@@ -37,9 +37,10 @@ void ResultPanel::show(int stars) {
     host::killTweensOf(this);
     _appear = 0.0f;
     host::Ref<ResultPanel> self(this);
-    host::tweenFloat(0.0f, 1.0f, _tweenTime, [self](float v) {
-        if (self) self->_appear = v;
-    })
+    host::tweenFloat(0.0f, 1.0f, _tweenTime,
+                     [self](float v) {
+                         if (self) self->_appear = v;
+                     })
         .setEase(host::Ease::OutBack)
         .setIgnoreTimeScale()
         .setTarget(this);

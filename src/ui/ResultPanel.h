@@ -47,7 +47,7 @@ private:
     host::Vec2 _contentSize{760.0f, 780.0f};
     float _topReserve = 420.0f;  // the level label and the egg counter
     float _margin = 40.0f;
-    float _tweenTime = 0.3f;     // seconds of real time
+    float _tweenTime = 0.3f;  // seconds of real time
 
     float _appear = 1.0f;  // 0 -> 1 while the panel comes in
     int _shownStars = -1;  // -1: hidden

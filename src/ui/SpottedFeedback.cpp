@@ -20,10 +20,10 @@ using Vantor::EventHandler;
 using Vantor::VantorExtensions;
 
 void SpottedFeedback::onEnable() {
-    VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_FAILED,
-                                                 EventHandler<host::Object*>::bind<&SpottedFeedback::onLevelFailed>(this));
-    VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_LOADED,
-                                                 EventHandler<host::Object*>::bind<&SpottedFeedback::onLevelLoaded>(this));
+    VantorExtensions::addListener<host::Object*>(
+        *this, Events::LEVEL_FAILED, EventHandler<host::Object*>::bind<&SpottedFeedback::onLevelFailed>(this));
+    VantorExtensions::addListener<host::Object*>(
+        *this, Events::LEVEL_LOADED, EventHandler<host::Object*>::bind<&SpottedFeedback::onLevelLoaded>(this));
 }
 
 void SpottedFeedback::onDisable() {

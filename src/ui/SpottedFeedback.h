@@ -32,8 +32,8 @@ private:
     void clear();
     void place();
 
-    float _markHeight = 2.6f;   // metres above the guard's origin
-    float _flashTime = 0.15f;   // seconds per half flash
+    float _markHeight = 2.6f;  // metres above the guard's origin
+    float _flashTime = 0.15f;  // seconds per half flash
     int _flashes = 3;
     host::Color _flashColor{1.0f, 0.15f, 0.1f, 0.75f};
 

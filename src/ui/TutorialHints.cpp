@@ -22,8 +22,8 @@ constexpr float kMoved = 0.2f;
 }  // namespace
 
 void TutorialHints::onEnable() {
-    VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_LOADED,
-                                                 EventHandler<host::Object*>::bind<&TutorialHints::onLevelLoaded>(this));
+    VantorExtensions::addListener<host::Object*>(
+        *this, Events::LEVEL_LOADED, EventHandler<host::Object*>::bind<&TutorialHints::onLevelLoaded>(this));
     VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_COMPLETED,
                                                  EventHandler<host::Object*>::bind<&TutorialHints::onLevelEnded>(this));
     VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_FAILED,

@@ -81,7 +81,8 @@ TEST_P(ScreenShapeTest, TheHudAndTheResultFitTheScreenWithoutOverlapping) {
     const Vec2 screen{float(k.width), float(k.height)};
     const std::vector<std::string> hud = {"Game Menu/Panel/Level Label", "Game Menu/Panel/Egg Counter",
                                           "Game Menu/Panel/Pause Button"};
-    const std::vector<std::string> result = {std::string(kPanel) + "Result Success", std::string(kPanel) + "Next Button"};
+    const std::vector<std::string> result = {std::string(kPanel) + "Result Success",
+                                             std::string(kPanel) + "Next Button"};
     std::vector<std::string> all = hud;
     all.insert(all.end(), result.begin(), result.end());
     for (const std::string& p : all) {
@@ -129,7 +130,7 @@ TEST(ResultPanelFit, ShrinksOnlyWhenTheRoomBelowTheHudIsSmaller) {
         Vec2 area;
         float scale, centreY;
     } cases[] = {
-        {{1080, 1920}, 1.0f, -190.0f},    // room 1460 high, from -920 to 540
+        {{1080, 1920}, 1.0f, -190.0f},             // room 1460 high, from -920 to 540
         {{1080, 1080}, 620.0f / 780.0f, -190.0f},  // room 620 high
         {{600, 1920}, 520.0f / 760.0f, -190.0f},
     };
@@ -245,8 +246,8 @@ TEST(LevelStarsRule, ParTimesOneAndAQuarterAndTwo) {
     struct Case {
         float frames;
         int par, stars;
-    } cases[] = {{100, 100, 3}, {125, 100, 3}, {126, 100, 2}, {200, 100, 2}, {201, 100, 1}, {5000, 100, 1},
-                 {1, 100, 3},   {999, 0, 3}};
+    } cases[] = {{100, 100, 3}, {125, 100, 3},  {126, 100, 2}, {200, 100, 2},
+                 {201, 100, 1}, {5000, 100, 1}, {1, 100, 3},   {999, 0, 3}};
     for (const Case& k : cases) EXPECT_EQ(LevelStars::starsFor(k.frames, k.par), k.stars) << k.frames << " / " << k.par;
 }
 
@@ -352,7 +353,11 @@ TEST_F(GameMenuTest, LevelSelectListsTheLevelsReachedWithTheirBestStars) {
     auto starsOf = [](host::UIButton* card) {
         int n = 0;
         for (int i = 1; i <= 3; ++i)
-            if (card->transform().find("Star " + std::to_string(i))->gameObject().getComponent<host::UIImage>()->sprite()
+            if (card->transform()
+                    .find("Star " + std::to_string(i))
+                    ->gameObject()
+                    .getComponent<host::UIImage>()
+                    ->sprite()
                     ->assetPath() == "sprites/star_gold.png")
                 ++n;
         return n;

@@ -50,11 +50,17 @@ protected:
     std::string text(const std::string& path) const { return part(path)->getComponent<host::UIText>()->text(); }
     // failure, success, retry, next
     std::vector<bool> results() const {
-        return {shown("Game Menu/Panel/Result/Result Panel/Result Failure"), shown("Game Menu/Panel/Result/Result Panel/Result Success"),
-                shown("Game Menu/Panel/Result/Result Panel/Retry Button"), shown("Game Menu/Panel/Result/Result Panel/Next Button")};
+        return {shown("Game Menu/Panel/Result/Result Panel/Result Failure"),
+                shown("Game Menu/Panel/Result/Result Panel/Result Success"),
+                shown("Game Menu/Panel/Result/Result Panel/Retry Button"),
+                shown("Game Menu/Panel/Result/Result Panel/Next Button")};
     }
-    void send(std::string_view name) { dispatcher->dispatch<host::Object*>(nullptr, Vantor::Event<host::Object*>(name, nullptr)); }
-    void eggs(int payload) { dispatcher->dispatch<int>(nullptr, Vantor::Event<int>(Events::SET_EGG_COUNT_TEXT, payload)); }
+    void send(std::string_view name) {
+        dispatcher->dispatch<host::Object*>(nullptr, Vantor::Event<host::Object*>(name, nullptr));
+    }
+    void eggs(int payload) {
+        dispatcher->dispatch<int>(nullptr, Vantor::Event<int>(Events::SET_EGG_COUNT_TEXT, payload));
+    }
     void start() {
         manager->initalize();
         frames(1);
