@@ -44,6 +44,7 @@ std::string programUsage() {
            "  --autoplay          play the levels' shipped solutions\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --size WxH          window and headless screen size in pixels (e.g. 1000x600)\n"
+           "  --audio-out FILE    with --headless: write the sound of the run to FILE as WAV\n"
            "  --help              show this text\n";
 }
 
@@ -81,10 +82,14 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
             if (!value(o.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, o.width, o.height)) return {std::nullopt, "--size needs WxH in pixels"};
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return {std::nullopt, "--audio-out needs a file name"};
         } else {
             return {std::nullopt, "unknown option '" + a + "'"};
         }
     }
+    // The recording is rendered one block per fixed step, which only a headless run has.
+    if (!o.audioOut.empty() && !o.headless) return {std::nullopt, "--audio-out needs --headless"};
     return {o, {}};
 }
 

@@ -64,14 +64,16 @@ void WindowEventRouter::route(const WindowEvent& e) {
         case WindowEventType::GamepadRemoved: feed.gamepadStick({}); break;
         case WindowEventType::GamepadButtonDown:
         case WindowEventType::GamepadButtonUp:
-        {
-            // The other buttons are keys of their own: "Gamepad a", "Gamepad start", ...
-            const char* arrow = arrowKeyOf(e.key);
-            const std::string key = arrow ? std::string(arrow) : "Gamepad " + e.key;
-            if (e.type == WindowEventType::GamepadButtonDown) feed.keyDown(key);
-            else feed.keyUp(key);
+            if (const char* key = arrowKeyOf(e.key)) {
+                if (e.type == WindowEventType::GamepadButtonDown) feed.keyDown(key);
+                else feed.keyUp(key);
+            } else if (!e.key.empty()) {
+                // The other buttons read as keys of their own: "Gamepad a", "Gamepad start", ...
+                const std::string key = "Gamepad " + e.key;
+                if (e.type == WindowEventType::GamepadButtonDown) feed.keyDown(key);
+                else feed.keyUp(key);
+            }
             break;
-        }
         case WindowEventType::GamepadAdded: break;
     }
 }
