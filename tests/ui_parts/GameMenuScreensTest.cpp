@@ -17,6 +17,7 @@
 #include "ui/LevelsCleared.h"
 #include "ui/PauseMenu.h"
 #include "ui/ResultPanel.h"
+#include "ui/SettingsPanel.h"
 #include "ui/TutorialHints.h"
 
 namespace ui_test {
@@ -80,7 +81,7 @@ TEST_P(ScreenShapeTest, TheHudAndTheResultFitTheScreenWithoutOverlapping) {
     frames(40);  // the panel has come in
     const Vec2 screen{float(k.width), float(k.height)};
     const std::vector<std::string> hud = {"Game Menu/Panel/Level Label", "Game Menu/Panel/Egg Counter",
-                                          "Game Menu/Panel/Pause Button"};
+                                          "Game Menu/Panel/Pause Button", "Settings/Settings Button"};
     const std::vector<std::string> result = {std::string(kPanel) + "Result Success",
                                              std::string(kPanel) + "Next Button"};
     std::vector<std::string> all = hud;
@@ -183,7 +184,18 @@ TEST_F(GameMenuTest, PauseKeysOpenAndCloseThePauseMenuAndStopTheGame) {
     press("R");
     EXPECT_FALSE(pause->isOpen());
     EXPECT_EQ(world().time().timeScale, 1.0f);
-    // No settings panel in this scene: its button hides.
+    // The template's settings panel is found by its type name: its button shows and opens it, and
+    // resuming closes it.
+    press("Escape");
+    EXPECT_TRUE(part("Game Menu/Panel/Pause Menu/Box/Settings Button")->activeSelf());
+    auto* settings = root->getComponentInChildren<SettingsPanel>(true);
+    ASSERT_NE(settings, nullptr);
+    pauseMenu()->openSettings();
+    EXPECT_TRUE(settings->isOpen());
+    press("Escape");
+    EXPECT_FALSE(settings->isOpen());
+    // Without a settings panel the button hides and level select takes its place.
+    world().destroyImmediate(&settings->gameObject());
     press("Escape");
     EXPECT_FALSE(part("Game Menu/Panel/Pause Menu/Box/Settings Button")->activeSelf());
     EXPECT_EQ(rectOf("Game Menu/Panel/Pause Menu/Box/Level Select Button").min.y,
