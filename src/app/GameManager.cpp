@@ -47,6 +47,11 @@ void GameManager::retryLevel() {
     if (_levelManager) loadLevel(_levelManager->currentLevel());
 }
 
+void GameManager::playLevel(int number) {
+    if (!_levelManager) return;
+    if (LevelSO* level = _levelManager->playLevel(number)) loadLevel(level);
+}
+
 void GameManager::loadLevel(LevelSO* levelSO) {
     if (!levelSO || !_levelGenerator) return;
     host::GameObject* level = _levelGenerator->loadLevel(levelSO);

@@ -7,6 +7,9 @@
 
 #include <boost/describe.hpp>
 
+#include <string>
+
+#include "app/LevelManager.h"
 #include "core/Event.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
@@ -14,6 +17,9 @@
 #include "ui/GameMenuLink.h"
 #include "ui/UIBaseMenuCanvas.h"
 #include "ui/UIMenuType.h"
+
+class ResultPanel;
+class LevelsCleared;
 
 class UIGameMenuCanvas : public Vantor::UIBaseMenuCanvas<UIMenuType> {
 public:
@@ -26,6 +32,11 @@ public:
     void showSuccess();
     void onNextAction();
     void onRetryAction();
+    // Clicks the next or the retry button, whichever shows; false when neither does.
+    bool pressResultButton();
+    bool resultShown() const;
+    // Stars of the last completed level (0 before one).
+    int lastStars() const { return _lastStars; }
 
     void onLevelLoaded(host::Object* sender, Vantor::Event<host::Object*>& eventData);
     void onLevelCompleted(host::Object* sender, Vantor::Event<host::Object*>& eventData);
@@ -50,8 +61,18 @@ private:
     host::Ref<host::UIImage> _levelSuccess;
     host::Ref<host::UIButton> _retryBtn;
     host::Ref<host::UIButton> _nextBtn;
+    host::Ref<LevelManager> _levelManager;
+    host::Ref<ResultPanel> _resultPanel;      // dim, entrance and stars of the result
+    host::Ref<LevelsCleared> _levelsCleared;  // shown after the last level of the list
+
+    // The level being played, for its stars: when it began (game seconds), its key and par.
+    double _levelStart = 0.0;
+    std::string _levelKey;
+    int _par = 0;
+    int _lastStars = 0;
 
     BOOST_DESCRIBE_CLASS(UIGameMenuCanvas, (Vantor::UIBaseMenuCanvas<UIMenuType>),
                          (refresh, hideImages, showFailure, showSuccess, onNextAction, onRetryAction), (),
-                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn))
+                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _levelManager, _resultPanel,
+                          _levelsCleared))
 };

@@ -24,6 +24,7 @@
 #include "host/app/ProgramOptions.h"
 #include "host/scene/World.h"
 #include "host/window/WindowEvent.h"
+#include "host/window/WindowPlacement.h"
 
 namespace host {
 
@@ -67,6 +68,9 @@ private:
     // Writes the --screenshot PNG; false when it was asked for and could not be written.
     bool writeScreenshot();
     void tearDown();
+    // F11: full screen on and off.
+    void toggleFullscreen();
+    void rememberWindow();
 
     ProgramOptions _options;
     EngineContext _context;  // before everything that lives in it
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<Renderer> _nullRenderer;
     Renderer* _renderer = nullptr;
     bool _windowed = false;
+    WindowRect _windowedGeometry;  // the window before it went full screen
     int _setUpFailureStatus = 1;  // exit status when set-up fails: 2 for an unusable input script
     bool _running = false;        // between a successful start() and the end of the run
     int _status = 1;              // what finish() returns when the run did not start
