@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+
 #include "app/LevelGenerator.h"
 #include "app/LevelManager.h"
 #include "host/core/Registration.h"
@@ -23,8 +26,12 @@ LevelSO* LevelManager::currentLevel() const {
 
 LevelSO* LevelManager::nextLevel() {
     if (_levels.empty()) return nullptr;
-    if (_dataSO) _dataSO->level += 1;
-    _levelIndex = (_levelIndex + 1) % int(_levels.size());
+    // The number saturates at the largest int; the index then stays with it, so a restart, which
+    // derives the index from the number, plays the same template.
+    if (!_dataSO || _dataSO->level < std::numeric_limits<std::int32_t>::max()) {
+        if (_dataSO) _dataSO->level += 1;
+        _levelIndex = (_levelIndex + 1) % int(_levels.size());
+    }
     if (_database) _database->saveGame();
     return _levels[std::size_t(_levelIndex)].get();
 }

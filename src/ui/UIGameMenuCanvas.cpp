@@ -6,6 +6,7 @@
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "host/core/Registration.h"
+#include "persistence/BaseDatabase.h"
 
 HOST_REGISTER_COMPONENT(UIGameMenuCanvas, "UIGameMenuCanvas", "UIGameMenuCanvas");
 
@@ -41,6 +42,9 @@ void UIGameMenuCanvas::refresh() {
     if (LevelManager* lm = _levelManager.get())
         if (host::UIText* label = _levelText.get()) label->setText("Level " + std::to_string(lm->level()));
     hideImages();
+    // A level change follows every save, so its "LEVEL_LOADED" is when a failed save shows.
+    Vantor::BaseDatabase* database = Vantor::BaseDatabase::instance();
+    setShown(_saveNotice.get(), database && database->savingFails());
 }
 
 void UIGameMenuCanvas::setShown(host::Component* part, bool shown) {

@@ -1,5 +1,6 @@
 // The game menu, the HUD's one menu canvas: "Level " and the level number, and at the end of a
-// level the success image with the next button or the failure image with the retry button. The
+// level the success image with the next button or the failure image with the retry button. A
+// small "progress is not being saved" notice shows while the database's saves fail. The
 // buttons' clicks are bound to onNextAction / onRetryAction, which reload a level through the game
 // manager; the reload's "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
 // registers first with the menu manager and becomes the initial, active presentation.
@@ -19,7 +20,8 @@ class UIGameMenuCanvas : public Vantor::UIBaseMenuCanvas<UIMenuType> {
 public:
     UIGameMenuCanvas() = default;
 
-    // Shows the level number of the level manager, and no result.
+    // Shows the level number of the level manager, no result, and the save notice when the
+    // database says progress is not being saved.
     void refresh();
     void hideImages();
     void showFailure();
@@ -50,9 +52,10 @@ private:
     host::Ref<host::UIImage> _levelSuccess;
     host::Ref<host::UIButton> _retryBtn;
     host::Ref<host::UIButton> _nextBtn;
+    host::Ref<host::UIText> _saveNotice;  // optional
     host::Ref<LevelManager> _levelManager;
 
     BOOST_DESCRIBE_CLASS(UIGameMenuCanvas, (Vantor::UIBaseMenuCanvas<UIMenuType>),
                          (refresh, hideImages, showFailure, showSuccess, onNextAction, onRetryAction), (),
-                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _levelManager))
+                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _saveNotice, _levelManager))
 };
