@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/files/FileSync.h"
+
 namespace host {
 
 namespace fs = std::filesystem;
@@ -328,6 +330,7 @@ bool Files::writeAtomic(const std::string& path, std::string_view bytes, std::er
     bool synced = syncDirectory(dir);
     if (!synced) error = lastError();
     removeLeftovers(dir, prefix);
+    if (synced) afterDurableWrite(path);
     return synced;
 }
 
