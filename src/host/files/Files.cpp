@@ -336,12 +336,18 @@ bool Files::writeAtomic(const std::string& path, std::string_view bytes, std::er
 
 bool Files::renameNoReplace(const std::string& from, const std::string& to, std::error_code& error) {
     error.clear();
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        afterDurableWrite(to);
+        return true;
+    }
     if (errno != EINVAL && errno != ENOSYS) {
         error = lastError();
         return false;
     }
-    // A file system without the flag: a check first (the game is the only writer of its files).
+#endif
+    // No such flag here (the browser's file system, an old kernel, a file system without it): a
+    // check first, enough because the game is the only writer of its files.
     if (exists(to)) {
         error = std::make_error_code(std::errc::file_exists);
         return false;
@@ -350,6 +356,7 @@ bool Files::renameNoReplace(const std::string& from, const std::string& to, std:
         error = lastError();
         return false;
     }
+    afterDurableWrite(to);
     return true;
 }
 
