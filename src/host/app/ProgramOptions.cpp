@@ -5,6 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "host/context/EngineContext.h"
+
 namespace host {
 
 namespace {
@@ -34,10 +36,11 @@ template <class T> std::optional<T> parseNumber(const std::string& s, T low, T h
 }  // namespace
 
 namespace {
-ProgramOptions& launchStore() {
-    static ProgramOptions options;
-    return options;
-}
+// The options the context's Engine was launched with.
+struct LaunchOptions {
+    ProgramOptions options;
+};
+ProgramOptions& launchStore() { return EngineContext::current().state<LaunchOptions>().options; }
 }  // namespace
 
 const ProgramOptions& launchOptions() { return launchStore(); }
