@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 #include "host/app/FramePacer.h"
@@ -44,8 +45,14 @@ bool Engine::setUp() {
         return false;
     }
     if (!_options.dataDir.empty()) {
+        // Refused like a wrong command line: a run whose progress would silently not be saved.
+        std::error_code error;
+        if (!Files::checkWritableDirectory(_options.dataDir, error)) {
+            Log::error("--data-dir '" + _options.dataDir + "' cannot be used: " + error.message());
+            _setUpFailureStatus = 2;
+            return false;
+        }
         Files::setPersistentDataPath(_options.dataDir);
-        Files::createDirectories(_options.dataDir);
     }
     _world = std::make_unique<World>(_context);
     _world->setSceneLoader(&loadSceneFile);
