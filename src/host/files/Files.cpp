@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "host/context/EngineContext.h"
+#include "host/files/FileSync.h"
 
 namespace host {
 
@@ -218,6 +219,7 @@ bool Files::writeAtomic(const std::string& path, std::string_view bytes) {
     // Without this the rename may still be lost on power failure, bringing back the old content.
     bool synced = syncDirectory(dir);
     removeLeftovers(dir, prefix);
+    if (synced) afterDurableWrite(path);
     return synced;
 }
 

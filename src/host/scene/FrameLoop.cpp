@@ -10,12 +10,15 @@
 //   UISystem          layout, pointer      -                 -                (overlay, a render frame hook)
 //   PhysicsSystem     -                    step, contacts    -                -          -
 //   RenderSystem      -                    -                 -                draw       -
+//   AudioSystem       -                    -                 -                -          mix (the frame's sounds)
 //
 // Routines come first and the UI after the input, so a frame's routines and pointer events see
 // the frame's input; the UI's overlay is a frame hook of the render system. Shutdown runs in the
-// same order; destroyed objects are reported to every system.
+// same order; destroyed objects are reported to every system. The audio comes last, so the block it
+// mixes at the end of a frame holds every sound started in that frame.
 #include <algorithm>
 
+#include "host/audio/AudioSystem.h"
 #include "host/graphics/RenderSystem.h"
 #include "host/input/InputSystem.h"
 #include "host/physics/components/PhysicsSystem.h"
@@ -36,6 +39,7 @@ void World::installSystems() {
     _physics = addSystem(std::make_unique<PhysicsSystem>());
     _physics->physics().useLayers(layers());
     _render = addSystem(std::move(render));
+    _audio = addSystem(std::make_unique<AudioSystem>());
 }
 
 void World::sortBehaviours() {

@@ -54,6 +54,7 @@
 
 namespace host {
 
+class AudioSystem;
 class InputSystem;
 class LayerTable;
 class ObjectTemplate;
@@ -168,6 +169,7 @@ public:
     UISystem& ui() const { return *_ui; }
     PhysicsSystem& physics() const { return *_physics; }
     RenderSystem& render() const { return *_render; }
+    AudioSystem& audio() const { return *_audio; }
 
     // This world's layers: its context's table (names and collision matrix).
     LayerTable& layers() const;
@@ -231,6 +233,7 @@ private:
     UISystem* _ui = nullptr;
     PhysicsSystem* _physics = nullptr;
     RenderSystem* _render = nullptr;
+    AudioSystem* _audio = nullptr;
     int _batchDepth = 0;
     bool _quitting = false;
     bool _quitRequested = false;
