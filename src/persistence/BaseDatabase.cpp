@@ -81,7 +81,8 @@ void BaseDatabase::loadGame() {
         const std::string path = SaveFile::path(*asset, i);
         if (!Files::exists(path)) continue;
         try {
-            SaveFile::applyText(*asset, SaveFile::readText(path), path);
+            const std::string skipped = SaveFile::applyText(*asset, SaveFile::readText(path), path);
+            if (!skipped.empty()) Log::error("[Database::loadGame] " + skipped);
         } catch (const SaveFileError& e) {
             throw SaveFileError(std::string("[Database::loadGame] ") + e.what());
         }

@@ -190,11 +190,12 @@ TEST_F(MigrationTest, UnreadableDataFileCountsAsFirstInstallation) {
     writeStandardContent(101000, {"V101"});
     writeSave("DataSO_0.sdata", R"({"level":2,"version":"100500"})");
     ASSERT_TRUE(loadBoot());
-    EXPECT_EQ(log().count(LogLevel::Info,
-                          "[Database::getPreviousVersionNumber] Error: Vantor::SaveFileError: save file '" +
-                              savePath("DataSO_0.sdata") + "': field 'version': expected an integer, got a string"),
+    // The mistyped version is skipped (so it reads as none); the load names it and keeps the rest.
+    EXPECT_EQ(log().countContaining("[Database::loadGame] save file '" + savePath("DataSO_0.sdata") +
+                                    "': field 'version': expected an integer, got a string"),
               1)
         << log().dump();
+    EXPECT_EQ(dataAsset()->level, 2);
     EXPECT_EQ(log().count("[Database::versionCheck] First Installation."), 1);
     EXPECT_TRUE(stepCalls().empty());
 }
