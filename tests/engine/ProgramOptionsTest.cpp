@@ -45,4 +45,20 @@ TEST(ProgramOptions, RejectsWrongCommandLines) {
     }
 }
 
+TEST(ProgramOptions, AnUnknownOptionIsQuotedWithItsControlBytesEscaped) {
+    struct Case {
+        const char* arg;
+        const char* error;
+    } cases[] = {
+        {"--\x1b]0;owned\x07", "unknown option '--\\x1b]0;owned\\x07'"},
+        {"--a\nb", "unknown option '--a\\nb'"},
+        {"--\xe9", "unknown option '--\\xe9'"},
+    };
+    for (const Case& c : cases) {
+        auto r = host::parseProgramOptions({c.arg});
+        EXPECT_FALSE(r.options) << c.error;
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host/core/Printable.h"
+
 namespace host {
 
 namespace {
@@ -68,7 +70,7 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
         } else {
-            return {std::nullopt, "unknown option '" + a + "'"};
+            return {std::nullopt, "unknown option '" + printable(a) + "'"};
         }
     }
     return {o, {}};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "host/content/ContentErrors.h"
 #include "host/content/ContentJson.h"
 #include "host/content/FieldReader.h"
 #include "host/content/ObjectTemplate.h"
@@ -33,7 +34,7 @@ State& state() {
 
 std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
-void fail(const std::string& path, const std::string& message) { Log::error(path + ": " + message); }
+void fail(const std::string& path, const std::string& message) { content::logContentError(path, message); }
 
 }  // namespace
 

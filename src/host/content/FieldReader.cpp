@@ -195,7 +195,7 @@ bool applyFieldsJson(const TypeInfo& type, void* obj, std::string_view json, std
     error.clear();
     try {
         content::Json doc;
-        if (!content::parseJson(json, doc, error)) return false;
+        if (!content::parseJson(json, doc, error, content::DuplicateKeys::LastWins)) return false;
         if (!doc.is_object()) {
             error = std::string("expected a JSON object, got ") + content::jsonKindName(doc);
             return false;
