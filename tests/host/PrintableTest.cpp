@@ -20,7 +20,10 @@ TEST(Printable, EscapesEveryByteThatDoesNotPrintAndKeepsTheRest) {
         {"NUL and DEL", std::string("a\0b\x7f", 4), "a\\x00b\\x7f"},
         {"bell and backspace", "\x07\x08", "\\x07\\x08"},
         {"valid UTF-8", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\xa3", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\xa3"},
-        {"C1 control", "\xc2\x9b" "2J", "\\u009b2J"},
+        {"C1 control",
+         "\xc2\x9b"
+         "2J",
+         "\\u009b2J"},
         {"no-break space is printable", "\xc2\xa0", "\xc2\xa0"},
         {"stray continuation byte", "\x80x", "\\x80x"},
         {"truncated sequence", "\xe2\x82", "\\xe2\\x82"},

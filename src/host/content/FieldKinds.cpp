@@ -40,12 +40,18 @@ bool readScalar(FieldReader& reader, const Json& v, const FieldType&, void* valu
     return false;
 }
 
-void writeBool(std::string& out, const FieldType&, const void* v) { out += *static_cast<const bool*>(v) ? "true" : "false"; }
-void writeInt(std::string& out, const FieldType&, const void* v) { content::appendNumber(out, *static_cast<const int*>(v)); }
+void writeBool(std::string& out, const FieldType&, const void* v) {
+    out += *static_cast<const bool*>(v) ? "true" : "false";
+}
+void writeInt(std::string& out, const FieldType&, const void* v) {
+    content::appendNumber(out, *static_cast<const int*>(v));
+}
 void writeInt64(std::string& out, const FieldType&, const void* v) {
     content::appendNumber(out, *static_cast<const std::int64_t*>(v));
 }
-void writeFloat(std::string& out, const FieldType&, const void* v) { content::appendFloat(out, *static_cast<const float*>(v)); }
+void writeFloat(std::string& out, const FieldType&, const void* v) {
+    content::appendFloat(out, *static_cast<const float*>(v));
+}
 void writeString(std::string& out, const FieldType&, const void* v) {
     content::appendString(out, *static_cast<const std::string*>(v));
 }
@@ -67,12 +73,8 @@ void writeColor(std::string& out, const FieldType&, const void* p) {
 }
 
 // Boxed access: the field's C++ type `F` taken out as, and stored from, exactly the boxed type `B`.
-template <class F, class B>
-FieldBox boxAs(const FieldType&, const void* v) {
-    return B(*static_cast<const F*>(v));
-}
-template <class F, class B>
-UnboxResult unboxAs(const FieldType&, const FieldBox& box, void* v) {
+template <class F, class B> FieldBox boxAs(const FieldType&, const void* v) { return B(*static_cast<const F*>(v)); }
+template <class F, class B> UnboxResult unboxAs(const FieldType&, const FieldBox& box, void* v) {
     auto* b = std::get_if<B>(&box);
     if (!b) return UnboxResult::WrongType;
     *static_cast<F*>(v) = F(*b);
@@ -190,7 +192,8 @@ const std::array<FieldKindOps, kKinds> kOps = {{
     /* Int64 */
     {readScalar<std::int64_t, readInt64>, writeInt64, "int64", boxAs<std::int64_t, std::int64_t>,
      unboxAs<std::int64_t, std::int64_t>},
-    /* Float */ {readScalar<float, content::readFloat>, writeFloat, "float", boxAs<float, float>, unboxAs<float, float>},
+    /* Float */
+    {readScalar<float, content::readFloat>, writeFloat, "float", boxAs<float, float>, unboxAs<float, float>},
     /* String */
     {readScalar<std::string, content::readString>, writeString, "string", boxAs<std::string, std::string>,
      unboxAs<std::string, std::string>},

@@ -163,8 +163,7 @@ bool readString(const Json& v, std::string& out, std::string& error) {
 
 // ---- writing ---------------------------------------------------------------------------------------
 
-template <class N>
-void appendNumber(std::string& out, N value) {
+template <class N> void appendNumber(std::string& out, N value) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);

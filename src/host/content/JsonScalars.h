@@ -31,8 +31,7 @@ bool readColor(const Json& v, Color& out, std::string& error);
 // By value name (content files) or by number (save texts write enums as numbers).
 bool readEnum(const Json& v, const EnumInfo& e, int& out, std::string& error);
 
-template <class N>
-void appendNumber(std::string& out, N value);
+template <class N> void appendNumber(std::string& out, N value);
 // The shortest text that reads back to the same float; -0.0 for negative zero, null when not finite.
 void appendFloat(std::string& out, float f);
 void appendFloats(std::string& out, std::initializer_list<float> values);

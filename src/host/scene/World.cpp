@@ -8,6 +8,7 @@
 #include "host/core/Log.h"
 #include "host/core/TypeRegistry.h"
 #include "host/routines/RoutineScheduler.h"
+#include "host/scene/HookGuard.h"
 #include "host/tween/TweenRunner.h"
 
 namespace host {
@@ -51,11 +52,11 @@ void Behaviour::setEnabled(bool enabled) {
             if (w._batchDepth == 0) w.awakeAndEnable(*this);
         } else if (!_enableHooked) {
             _enableHooked = true;
-            guardedCall([&] { onEnable(); });
+            guardedHook(*this, "onEnable", [&] { onEnable(); });
         }
     } else if (_enableHooked) {
         _enableHooked = false;
-        guardedCall([&] { onDisable(); });
+        guardedHook(*this, "onDisable", [&] { onDisable(); });
     }
 }
 
@@ -145,12 +146,12 @@ void World::awakeAndEnable(Behaviour& b) {
     Ref<Behaviour> ref(&b);
     if (!b._awoken) {
         b._awoken = true;
-        guardedCall([&] { b.awake(); });
+        guardedHook(b, "awake", [&] { b.awake(); });
         if (!ref) return;  // destroyed itself (a rejected duplicate, say)
     }
     if (b._enabled && !b._enableHooked && b.gameObject().activeInHierarchy()) {
         b._enableHooked = true;
-        guardedCall([&] { b.onEnable(); });
+        guardedHook(b, "onEnable", [&] { b.onEnable(); });
     }
 }
 
@@ -186,14 +187,14 @@ void World::refreshActive(GameObject& root) {
                 if (_batchDepth == 0) awakeAndEnable(*b);
             } else if (b->_enabled && !b->_enableHooked) {
                 b->_enableHooked = true;
-                guardedCall([&] { b->onEnable(); });
+                guardedHook(*b, "onEnable", [&] { b->onEnable(); });
             }
         } else {
             // A deactivated object's routines end with it.
             if (b->_awoken) _routines->stopAll(*b);
             if (b->_enableHooked) {
                 b->_enableHooked = false;
-                guardedCall([&] { b->onDisable(); });
+                guardedHook(*b, "onDisable", [&] { b->onDisable(); });
             }
         }
     }
@@ -224,9 +225,9 @@ void World::destroyComponentNow(Component& c) {
         if (b->_awoken) _routines->stopAll(*b);
         if (b->_enableHooked) {
             b->_enableHooked = false;
-            guardedCall([&] { b->onDisable(); });
+            guardedHook(*b, "onDisable", [&] { b->onDisable(); });
         }
-        if (b->_awoken) guardedCall([&] { b->onDestroy(); });
+        if (b->_awoken) guardedHook(*b, "onDestroy", [&] { b->onDestroy(); });
         std::replace(_behaviours.begin(), _behaviours.end(), b, static_cast<Behaviour*>(nullptr));
     }
     for (auto& s : _systems) s->onObjectDestroyed(*this, c);
@@ -252,14 +253,14 @@ void World::destroyObjectNow(GameObject& root) {
                 if (b->_awoken) _routines->stopAll(*b);
                 if (b->_enableHooked) {
                     b->_enableHooked = false;
-                    guardedCall([&] { b->onDisable(); });
+                    guardedHook(*b, "onDisable", [&] { b->onDisable(); });
                 }
             }
     for (GameObject* go : subtree) {
         for (Component* c : std::vector<Component*>(go->components())) {
             if (!c->alive()) continue;
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                if (b->_awoken) guardedCall([&] { b->onDestroy(); });
+                if (b->_awoken) guardedHook(*b, "onDestroy", [&] { b->onDestroy(); });
                 std::replace(_behaviours.begin(), _behaviours.end(), b, static_cast<Behaviour*>(nullptr));
             }
             for (auto& s : _systems) s->onObjectDestroyed(*this, *c);
@@ -447,7 +448,7 @@ void World::callStarts() {
         Behaviour* b = _behaviours[i];
         if (!b || b->_started || !b->_awoken || !b->_enabled || !b->gameObject().activeInHierarchy()) continue;
         b->_started = true;
-        guardedCall([&] { b->start(); });
+        guardedHook(*b, "start", [&] { b->start(); });
     }
 }
 
@@ -471,16 +472,16 @@ void World::runFrame(double dt) {
         t.inFixedTimeStep = true;
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.fixedUpdate(); }); });
+        forEachBehaviour([](Behaviour& b) { guardedHook(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
         for (auto& s : _systems) s->onFixedStep(*this, t.fixedDeltaTime);
         t.inFixedTimeStep = false;
         t.deltaTime = gameDt;
     }
 
     callStarts();
-    forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.update(); }); });
+    forEachBehaviour([](Behaviour& b) { guardedHook(b, "update", [&] { b.update(); }); });
     for (auto& s : _systems) s->onAfterUpdate(*this);
-    forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.lateUpdate(); }); });
+    forEachBehaviour([](Behaviour& b) { guardedHook(b, "lateUpdate", [&] { b.lateUpdate(); }); });
     for (auto& s : _systems) s->onAfterLateUpdate(*this);
     for (auto& s : _systems) s->onRender(*this);
     for (auto& s : _systems) s->onEndOfFrame(*this);
@@ -495,13 +496,13 @@ void World::runFrame(double dt) {
 void World::sendApplicationPause(bool paused) {
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->isActiveAndEnabled())
-            guardedCall([&] { b->onApplicationPause(paused); });
+            guardedHook(*b, "onApplicationPause", [&] { b->onApplicationPause(paused); });
 }
 
 void World::sendApplicationFocus(bool focused) {
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->isActiveAndEnabled())
-            guardedCall([&] { b->onApplicationFocus(focused); });
+            guardedHook(*b, "onApplicationFocus", [&] { b->onApplicationFocus(focused); });
 }
 
 void World::quit() {
@@ -509,7 +510,7 @@ void World::quit() {
     makeCurrent();
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->gameObject().activeInHierarchy())
-            guardedCall([&] { b->onApplicationQuit(); });
+            guardedHook(*b, "onApplicationQuit", [&] { b->onApplicationQuit(); });
     _quitting = true;
     for (auto& s : _systems) s->onShutdown(*this);
     std::vector<Ref<GameObject>> roots;
