@@ -34,6 +34,8 @@ TEST(ProgramOptions, RejectsWrongCommandLines) {
         {{"--frames"}, "--frames"},
         {{"--frames", "ten"}, "--frames"},
         {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "2147483648"}, "--frames"},
+        {{"--frames", "4294967297"}, "--frames"},
         {{"--seed", "x"}, "--seed"},
         {{"--data-dir"}, "--data-dir"},
         {{"--screenshot"}, "--screenshot"},

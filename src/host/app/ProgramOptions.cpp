@@ -1,6 +1,7 @@
 #include "host/app/ProgramOptions.h"
 
 #include <charconv>
+#include <climits>
 
 #include "host/core/Printable.h"
 
@@ -52,7 +53,9 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
             long long n = 0;
-            if (!value(v) || !parseInt(v, n) || n < 0) return {std::nullopt, "--frames needs a whole number of frames"};
+            // Above INT_MAX the count would wrap to a negative one (run forever) or a small one.
+            if (!value(v) || !parseInt(v, n) || n < 0 || n > INT_MAX)
+                return {std::nullopt, "--frames needs a whole number of frames"};
             o.frames = int(n);
         } else if (a == "--seed") {
             long long n = 0;
