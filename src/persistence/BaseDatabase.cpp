@@ -58,7 +58,7 @@ void BaseDatabase::migrateDB() {
         }
         try {
             const std::string json = SaveFile::readText(path);
-            const std::string migrated = manager->migrate(json, host::fullTypeName(typeid(*asset)));
+            const std::string migrated = manager->migrate(json, host::registeredFullName(typeid(*asset)));
             // Atomic, like saveGame(): a failed rewrite leaves the file as it was.
             if (!SaveFile::writeText(path, migrated)) throw SaveFileError("save file '" + path + "' cannot be written");
         } catch (const std::exception& e) {
