@@ -154,6 +154,8 @@ TEST_F(FieldsJsonTest, TextThatIsNotAnObjectChangesNothing) {
         EXPECT_FALSE(applyFieldsJson(d, c.json, error)) << c.json;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.json << " -> " << error;
         EXPECT_EQ(d.level, 3);
+        // The parser quotes what it last read: escaped, like every message that quotes input.
+        for (char ch : error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << c.json << " -> " << error;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/content/ContentJson.h"
+#include "host/core/Printable.h"
 
 namespace host::content {
 
@@ -76,7 +77,7 @@ public:
                 Frame& top = _frames.back();
                 top.key = parsed.get<std::string>();
                 if (!top.keys.insert(top.key).second)
-                    throw Duplicate(fmt::format("duplicate key '{}' in {}", top.key, where()));
+                    throw Duplicate(printable(fmt::format("duplicate key '{}' in {}", top.key, where())));
                 break;
             }
             case Json::parse_event_t::object_end:
@@ -144,10 +145,10 @@ bool parseJson(std::string_view text, Json& out, std::string& error, DuplicateKe
         error = e.what();
     } catch (const Json::parse_error& e) {
         // `byte` is the 1-based index of the last byte read (one past the end at end of input).
-        error = fmt::format("invalid JSON at {}: {}", position(text, e.byte == 0 ? 0 : e.byte - 1), reasonOf(e.what()));
+        error = fmt::format("invalid JSON at {}: {}", position(text, e.byte == 0 ? 0 : e.byte - 1), printable(reasonOf(e.what())));
     } catch (const std::exception& e) {
         // Number overflow ("1e400") comes as another exception type, without a position.
-        error = fmt::format("invalid JSON: {}", reasonOf(e.what()));
+        error = fmt::format("invalid JSON: {}", printable(reasonOf(e.what())));
     }
     return false;
 }
