@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 bash scripts/setup.sh
 cmake --preset fuzz >/dev/null
-targets=(save_record_fuzz save_data_fuzz content_fuzz scripted_input_fuzz program_options_fuzz)
+targets=(save_record_fuzz save_data_fuzz content_fuzz scripted_input_fuzz program_options_fuzz wav_fuzz)
 cmake --build --preset fuzz -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target "${targets[@]}"
 
 # The value after `key` in the last line of `log` that has it ("cov: 123" -> 123), or "?".

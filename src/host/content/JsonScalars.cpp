@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "host/core/NumberText.h"
+
 namespace host::content {
 
 // ---- reading ---------------------------------------------------------------------------------------
@@ -175,7 +177,7 @@ void appendFloat(std::string& out, float f) {
     else if (f == 0 && std::signbit(f))
         out += "-0.0";  // "-0" would read back as the integer 0
     else
-        appendNumber(out, f);  // shortest round-trip form
+        appendShortest(out, f);  // shortest round-trip form
 }
 
 namespace {
