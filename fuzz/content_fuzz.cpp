@@ -120,20 +120,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write(root.dir / "scenes/Fuzz.json", input);
     write(root.dir / "templates/Fuzz.json", input);
     write(root.dir / "data/Fuzz.json", input);
+    // One World for the whole run (building one installs every system, which is most of the time
+    // of a run): a Single load unloads whatever the previous input left.
+    // Never destroyed: it would outlive the asset database's and the registry's statics.
+    static host::World& world = []() -> host::World& {
+        auto* w = new host::World();
+        w->setClock(std::make_unique<host::FixedStepClock>(1.0 / 60.0));
+        return *w;
+    }();
     try {
-        host::World world;
-        world.setClock(std::make_unique<host::FixedStepClock>(1.0 / 60.0));
         if (world.loadScene("Fuzz"))
             world.step();
         else if (liveObjects(world) != 0)
             std::abort();  // a failed load leaves nothing behind
         host::AssetDatabase::loadAsset("data/Fuzz.json");
         if (auto* tmpl = host::AssetDatabase::load<host::ObjectTemplate>("templates/Fuzz.json")) {
+            if (!world.activeScene()) world.createScene("Instances");  // after a failed load
             const std::size_t before = liveObjects(world);
             if (!world.instantiate(*tmpl) && liveObjects(world) != before) std::abort();  // nothing half-built
             world.step();
         }
-        world.quit();
     } catch (...) {
         std::abort();  // the loader reports bad content; it never throws
     }

@@ -236,7 +236,8 @@ std::vector<BadCase> cases() {
          false,
          {"scenes/Bad.json: duplicate key 'count' in object 'objects[0].components[0].fields'"}},
         {"DuplicateObjectMember",
-         {{"scenes/Bad.json", scene(R"({ "name": "A" }, { "name": "B", "children": [ { "name": "C", "name": "D" } ] })")}},
+         {{"scenes/Bad.json",
+           scene(R"({ "name": "A" }, { "name": "B", "children": [ { "name": "C", "name": "D" } ] })")}},
          false,
          {"scenes/Bad.json: duplicate key 'name' in object 'objects[1].children[0]'"}},
         {"DuplicateKeyInATemplate",
@@ -268,8 +269,7 @@ std::vector<BadCase> cases() {
          }},
         // Quoted names and values reach the log escaped.
         {"ControlBytesInAQuotedName",
-         {{"scenes/Bad.json",
-           scene(R"({ "name": "A\u001b[2J", "components": [ { "type": "Probe\u0007\u009b" } ] })")}},
+         {{"scenes/Bad.json", scene(R"({ "name": "A\u001b[2J", "components": [ { "type": "Probe\u0007\u009b" } ] })")}},
          false,
          {"scenes/Bad.json: object 'A\\x1b[2J': unknown component type 'Probe\\x07\\u009b'"}},
         {"ControlBytesInAQuotedValue",
@@ -309,7 +309,8 @@ TEST_P(BadContentTest, ReportsTheFaultWithoutCrashing) {
     if (loaded && c.check) c.check(world());
     for (auto& fragment : c.errors) EXPECT_EQ(errorsContaining(fragment), 1) << fragment << "\n" << log().dump();
     for (auto& line : log().lines())
-        for (char ch : line.text) EXPECT_FALSE((ch >= 0 && ch < 0x20) || ch == 0x7f) << "a raw control byte: " << line.text;
+        for (char ch : line.text)
+            EXPECT_FALSE((ch >= 0 && ch < 0x20) || ch == 0x7f) << "a raw control byte: " << line.text;
     if (!loaded) {
         EXPECT_TRUE(world().allObjects().empty()) << "a failed load leaves no objects";
         EXPECT_TRUE(awakeRecords().empty()) << "a failed load runs no creation hooks";

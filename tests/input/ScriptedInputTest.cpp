@@ -173,7 +173,7 @@ TEST(ScriptedInputLines, BytesQuotedFromABadLineAreEscaped) {
         {"frame 3 joystick \x07 0", "bad.txt:1: bad x '\\x07'"},
         {"frame 3 key\x7f", "bad.txt:1: unknown command 'key\\x7f'"},
         {"frame 3 \xff\xfe", "bad.txt:1: unknown command '\\xff\\xfe'"},
-        {"frame 3 \xc2\x9b" "31m", "bad.txt:1: unknown command '\\u009b31m'"},
+        {"frame 3 \xc2\x9bZ", "bad.txt:1: unknown command '\\u009bZ'"},
         {std::string("frame 3 a\0b", 11), "bad.txt:1: unknown command 'a\\x00b'"},
         {"frame 3 caf\xc3\xa9", "bad.txt:1: unknown command 'caf\xc3\xa9'"},  // valid UTF-8 stays
     };

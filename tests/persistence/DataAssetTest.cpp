@@ -95,7 +95,8 @@ TEST(DataAssetTest, AMistypedMemberIsSkippedAndNamedWithItsExpectedType) {
         {R"({"level":4294967296,"sound":true})", "field 'level': 4294967296 is out of range (-2147483648..2147483647)"},
         {R"({"sound":1,"level":9})", "field 'sound': expected true or false, got a number"},
         {R"({"level":1.5,"sound":true})", "field 'level': expected an integer, got 1.5"},
-        {R"({"firstLaunchTime":[1],"level":9,"sound":true})", "field 'firstLaunchTime': expected an integer, got an array"},
+        {R"({"firstLaunchTime":[1],"level":9,"sound":true})",
+         "field 'firstLaunchTime': expected an integer, got an array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -161,9 +161,8 @@ TEST_F(DatabaseTest, MistypedMemberIsSkippedWithAnErrorAndTheOtherFilesStillLoad
         EXPECT_EQ(dataAsset("Middle")->level, c.level);
         EXPECT_EQ(dataAsset("Last")->level, 40) << "the load goes on after the mistyped member";
         EXPECT_EQ(log().errors(), 1) << log().dump();
-        EXPECT_EQ(log().countContaining("[Database::loadGame] save file '" + savePath("DataSO_1.sdata") + "': " +
-                                        c.named),
-                  1)
+        EXPECT_EQ(
+            log().countContaining("[Database::loadGame] save file '" + savePath("DataSO_1.sdata") + "': " + c.named), 1)
             << log().dump();
     }
 }

@@ -145,7 +145,8 @@ bool parseJson(std::string_view text, Json& out, std::string& error, DuplicateKe
         error = e.what();
     } catch (const Json::parse_error& e) {
         // `byte` is the 1-based index of the last byte read (one past the end at end of input).
-        error = fmt::format("invalid JSON at {}: {}", position(text, e.byte == 0 ? 0 : e.byte - 1), printable(reasonOf(e.what())));
+        error = fmt::format("invalid JSON at {}: {}", position(text, e.byte == 0 ? 0 : e.byte - 1),
+                            printable(reasonOf(e.what())));
     } catch (const std::exception& e) {
         // Number overflow ("1e400") comes as another exception type, without a position.
         error = fmt::format("invalid JSON: {}", printable(reasonOf(e.what())));

@@ -92,8 +92,9 @@ std::string typeNameOf(const Object& o) { return shortTypeName(std::type_index(t
 namespace {
 const TypeInfo& require(std::type_index type) {
     if (auto* t = TypeRegistry::instance().find(type)) return *t;
-    throw UnregisteredTypeError("type '" + demangle(type.name()) +
-                                "' is not registered (HOST_REGISTER_COMPONENT or HOST_REGISTER_ASSET in its .cpp file)");
+    throw UnregisteredTypeError(
+        "type '" + demangle(type.name()) +
+        "' is not registered (HOST_REGISTER_COMPONENT or HOST_REGISTER_ASSET in its .cpp file)");
 }
 }  // namespace
 

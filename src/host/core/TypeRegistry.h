@@ -49,8 +49,10 @@ struct FieldInfo {
 // rest through these hooks.
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    std::string typeName;  // for messages: the referred type for refs, the enum's or struct's name
-    std::type_index refType = typeid(void);  // refs: the referred C++ type, looked up in the registry
+    // For messages: the referred type of refs, the enum's or struct's name otherwise.
+    std::string typeName;
+    // Refs: the referred C++ type, by which the registry is asked.
+    std::type_index refType = typeid(void);
     const EnumInfo* enumInfo = nullptr;
     // A value of the field's C++ type on the heap: a copy of `value`, deleted with dispose. A
     // field is read into such a temporary and committed (moved into the field) only when the
