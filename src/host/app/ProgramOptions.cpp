@@ -5,6 +5,8 @@
 
 #include "host/core/Printable.h"
 
+#include "host/context/EngineContext.h"
+
 namespace host {
 
 namespace {
@@ -15,10 +17,11 @@ bool parseInt(const std::string& s, long long& out) {
 }  // namespace
 
 namespace {
-ProgramOptions& launchStore() {
-    static ProgramOptions options;
-    return options;
-}
+// The options the context's Engine was launched with.
+struct LaunchOptions {
+    ProgramOptions options;
+};
+ProgramOptions& launchStore() { return EngineContext::current().state<LaunchOptions>().options; }
 }  // namespace
 
 const ProgramOptions& launchOptions() { return launchStore(); }
