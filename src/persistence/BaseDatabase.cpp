@@ -120,7 +120,7 @@ void BaseDatabase::migrateDB() {
         try {
             const std::optional<std::string> json = savedText(path);
             if (!json) throw SaveFileError("save file '" + path + "' cannot be read");
-            const std::string migrated = manager->migrate(*json, host::fullTypeName(typeid(*asset)));
+            const std::string migrated = manager->migrate(*json, host::registeredFullName(typeid(*asset)));
             remember(path, migrated);
             // Like saveGame(): atomic, the old file kept as the backup; a failed rewrite leaves
             // the file as it was.
@@ -147,7 +147,8 @@ void BaseDatabase::loadGame() {
         const std::optional<std::string> text = savedText(path);
         if (!text) continue;
         try {
-            SaveFile::applyText(*asset, *text, path);
+            const std::string skipped = SaveFile::applyText(*asset, *text, path);
+            if (!skipped.empty()) Log::error("[Database::loadGame] " + skipped);
         } catch (const SaveFileError& e) {
             throw SaveFileError(std::string("[Database::loadGame] ") + e.what());
         }

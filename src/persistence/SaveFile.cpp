@@ -34,7 +34,8 @@ std::string SaveFile::fileName(std::string_view typeName, std::size_t index) {
 }
 
 std::string SaveFile::fileName(const host::Object& asset, std::size_t index) {
-    return fileName(host::fullTypeName(typeid(asset)), index);
+    // Never the C++ name: a file name that changed with the compiler would lose the player's save.
+    return fileName(host::registeredFullName(typeid(asset)), index);
 }
 
 std::string SaveFile::legacyFileName(const host::Object& asset, std::size_t index) {
@@ -68,9 +69,11 @@ std::string SaveFile::decodeText(std::string_view bytes, const std::string& path
 
 std::string SaveFile::textOf(const BaseScriptableObject& asset) { return host::writeFieldsJson(asset); }
 
-void SaveFile::applyText(BaseScriptableObject& asset, std::string_view text, const std::string& path) {
+std::string SaveFile::applyText(BaseScriptableObject& asset, std::string_view text, const std::string& path) {
     std::string error;
-    if (!host::applyFieldsJson(asset, text, error) || !error.empty()) throw SaveFileError(named(path) + ": " + error);
+    if (!host::applyFieldsJson(asset, text, error)) throw SaveFileError(named(path) + ": " + error);
+    // A mistyped member costs that member only: the player keeps the rest of the progress.
+    return error.empty() ? error : named(path) + ": " + error + " (skipped; the other members are kept)";
 }
 
 bool SaveFile::writeText(const std::string& path, std::string_view text, std::string* reason) {

@@ -35,7 +35,7 @@ public:
     static std::string directory();
     // "{0}_{1}.sdata": the asset's registered full type name with "." for each "::" (file systems
     // such as FAT refuse ':'), "DataSO", "Game.ShopSO", and its position in the database's list,
-    // in decimal.
+    // in decimal. Throws host::UnregisteredTypeError for an asset whose type is not registered.
     static std::string fileName(std::string_view typeName, std::size_t index);
     static std::string fileName(const host::Object& asset, std::size_t index);
     static std::string path(const host::Object& asset, std::size_t index) {
@@ -62,9 +62,11 @@ public:
     static std::string textOf(const BaseScriptableObject& asset);
     // Overwrites the asset's fields in place from `text`: members naming no field are ignored,
     // fields without a member keep their values. Throws SaveFileError when the text is not a
-    // JSON object (nothing applied) or some members have the wrong type or range (the others are
-    // applied, each rejected field keeps its value).
-    static void applyText(BaseScriptableObject& asset, std::string_view text, const std::string& path);
+    // JSON object (nothing applied). Members of the wrong type or range are skipped (each such
+    // field keeps its value, the others are applied) and named in the returned text, for the
+    // caller's error line: "save file '/d/savedata/DataSO_0.sdata': field 'level': expected an
+    // integer, got a string (skipped; ...)"; empty when every member was applied.
+    static std::string applyText(BaseScriptableObject& asset, std::string_view text, const std::string& path);
 
     // Writes the envelope around `text` so that the file holds its old or its new complete
     // content at every moment (see host::Files::writeAtomic). The directory must exist. False on

@@ -37,6 +37,8 @@ TEST(ProgramOptions, RejectsWrongCommandLines) {
         {{"--frames"}, "--frames"},
         {{"--frames", "ten"}, "--frames"},
         {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "2147483648"}, "--frames"},
+        {{"--frames", "4294967297"}, "--frames"},
         {{"--seed", "x"}, "--seed"},
         {{"--data-dir"}, "--data-dir"},
         {{"--screenshot"}, "--screenshot"},
@@ -102,6 +104,22 @@ TEST(ProgramOptions, AValueThatLooksLikeAFlagIsGivenAsAPath) {
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_EQ(r.options->dataDir, "./--odd");
     EXPECT_TRUE(r.options->headless);
+}
+
+TEST(ProgramOptions, AnUnknownOptionIsQuotedWithItsControlBytesEscaped) {
+    struct Case {
+        const char* arg;
+        const char* error;
+    } cases[] = {
+        {"--\x1b]0;owned\x07", "unknown option '--\\x1b]0;owned\\x07'"},
+        {"--a\nb", "unknown option '--a\\nb'"},
+        {"--\xe9", "unknown option '--\\xe9'"},
+    };
+    for (const Case& c : cases) {
+        auto r = host::parseProgramOptions({c.arg});
+        EXPECT_FALSE(r.options) << c.error;
+        EXPECT_EQ(r.error, c.error);
+    }
 }
 
 }  // namespace

@@ -184,20 +184,41 @@ TEST_F(DatabaseTest, TextThatIsNotUtf8IsABrokenFile) {
     EXPECT_EQ(log().countContaining("DataSO_0.sdata': invalid JSON at line 1, column "), 1) << log().dump();
 }
 
-TEST_F(DatabaseTest, MistypedMemberEndsTheLoadAndLeavesTheFile) {
-    writeDataAsset("DataSO", 1, 101000);
-    writeDataAsset("Last", 3, 0);
-    writeVersionTemplate({});
-    writeBootScene({"data/DataSO.json", "data/Last.json"});
-    writeSave("DataSO_0.sdata", R"({"level":"nine","version":101000,"sound":false})");
-    writeSave("DataSO_1.sdata", R"({"level":40})");
-    ASSERT_TRUE(loadBoot());
-    EXPECT_EQ(log().countContaining("[Database::loadGame] save file '" + savePath("DataSO_0.sdata") +
-                                    "': field 'level'"),
-              1)
-        << log().dump();
-    EXPECT_FALSE(dataAsset()->sound);  // the well-typed members were applied
-    EXPECT_TRUE(rawSave("DataSO_0.sdata"));
+TEST_F(DatabaseTest, MistypedMemberIsSkippedWithAnErrorAndTheOtherFilesStillLoad) {
+    struct Case {
+        const char* text;
+        const char* named;
+        int level;  // what the middle asset ends with
+    };
+    const Case cases[] = {
+        {R"({"level":"nine","sound":true})", "field 'level': expected an integer, got a string", 2},
+        {R"({"level":21,"sound":"yes"})", "field 'sound': expected true or false, got a string", 21},
+        {R"({"level":99999999999,"sound":true})", "field 'level': 99999999999 is out of range", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        log().clear();
+        host::AssetDatabase::unloadAll();
+        std::filesystem::remove_all(saveDir());
+        writeDataAsset("DataSO", 1, 101000);
+        writeDataAsset("Middle", 2, 0);
+        writeDataAsset("Last", 3, 0);
+        writeVersionTemplate({});
+        writeBootScene({"data/DataSO.json", "data/Middle.json", "data/Last.json"});
+        writeSave("DataSO_0.sdata", R"({"level":20})");
+        writeSave("DataSO_1.sdata", c.text);
+        writeSave("DataSO_2.sdata", R"({"level":40})");
+
+        ASSERT_TRUE(loadBoot()) << log().dump();
+        frames(1);
+        EXPECT_EQ(dataAsset()->level, 20);
+        EXPECT_EQ(dataAsset("Middle")->level, c.level);
+        EXPECT_EQ(dataAsset("Last")->level, 40) << "the load goes on after the mistyped member";
+        EXPECT_EQ(log().errors(), 1) << log().dump();
+        EXPECT_EQ(
+            log().countContaining("[Database::loadGame] save file '" + savePath("DataSO_1.sdata") + "': " + c.named), 1)
+            << log().dump();
+    }
 }
 
 TEST_F(DatabaseTest, EmptyDataFileIsMovedAsideAndTheShippedValuesAreSaved) {

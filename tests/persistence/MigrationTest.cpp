@@ -229,17 +229,18 @@ const StartCase startCases[] = {
 INSTANTIATE_TEST_SUITE_P(Saves, VersionCheckAtStart, ::testing::ValuesIn(startCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A mistyped version member is skipped like any mistyped member, so the save reads as version 0:
+// every step migrates it, and the load names the member it skipped.
 TEST_F(MigrationTest, MistypedVersionCountsAsVersionZero) {
     writeStandardContent(101000, {"V101"});
     writeSave("DataSO_0.sdata", R"({"level":2,"version":"100500"})");
     ASSERT_TRUE(loadBoot());
-    EXPECT_EQ(log().count(LogLevel::Info,
-                          "[Database::getPreviousVersionNumber] Error: Vantor::SaveFileError: save file '" +
-                              savePath("DataSO_0.sdata") + "': field 'version': expected an integer, got a string"),
-              2)  // read by the version check and by the migration
-        << log().dump();
     EXPECT_EQ(log().count(kUpdateFromZero), 1) << log().dump();
     EXPECT_EQ(stepCalls(), (std::vector<std::string>{"V101 DataSO"}));
+    EXPECT_EQ(log().countContaining("[Database::loadGame] save file '" + savePath("DataSO_0.sdata") +
+                                    "': field 'version': expected an integer, got a string"),
+              1)
+        << log().dump();
 }
 
 TEST(MigrationRulesTest, MajorNumberIsTheFirstThreeDigitsOfThePaddedVersion) {

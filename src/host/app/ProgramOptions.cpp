@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "host/context/EngineContext.h"
+#include "host/core/Printable.h"
 
 namespace host {
 
@@ -116,7 +117,7 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
         } else if (a == "--audio-out") {
             if (!value(o.audioOut)) return {std::nullopt, "--audio-out needs a file name"};
         } else {
-            return {std::nullopt, "unknown option '" + a + "'"};
+            return {std::nullopt, "unknown option '" + printable(a) + "'"};
         }
     }
     // The recording is rendered one block per fixed step, which only a headless run has.
