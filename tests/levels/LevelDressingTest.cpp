@@ -1,4 +1,4 @@
-// The levels' scenery: the gate's lamp flickers, and the meadow levels stand on generated hills
+// The levels' scenery: the gate's lamp flickers, and every level stands on generated hills
 // whose collider lies where they are drawn, beyond the walls and under the floor.
 #include <gtest/gtest.h>
 
@@ -65,13 +65,16 @@ TEST_P(HillsTest, TheHillsCollideAsDrawnAndStayOutOfPlay) {
         EXPECT_NEAR(hit->point.y, v.y + lift, 1e-3f) << v.x << ", " << v.z;
     }
     EXPECT_GT(highest, 4.0f);  // hills, not a floor
-    // In the arena the floor is what a ray meets.
-    auto floor = host::Physics::raycast({0, 30, 0}, {0, -1, 0}, 60.0f);
-    ASSERT_TRUE(floor.has_value());
-    EXPECT_NEAR(floor->point.y, 0.0f, 1e-3f);
+    // In the arena a ray meets the floor (or what stands on it), never the hills.
+    for (float x : {-5.5f, 0.3f, 5.5f}) {
+        auto inside = host::Physics::raycast({x, 30, -9.5f}, {0, -1, 0}, 60.0f);
+        ASSERT_TRUE(inside.has_value());
+        EXPECT_NE(&inside->collider->gameObject(), hills);
+        EXPECT_GE(inside->point.y, -1e-3f);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(MeadowLevels, HillsTest, testing::Values(1, 2, 3, 4),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, HillsTest, testing::Range(1, 13),
                          [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
