@@ -9,6 +9,8 @@
 #include "host/graphics/MeshFilter.h"
 #include "host/physics/components/Collider.h"
 #include "host/physics/components/PhysicsSystem.h"
+#include "host/animation/AnimatorController.h"
+#include "util/AnimatorComponent.h"
 #include "util/LightFlicker.h"
 #include "util/TerrainGenerator.h"
 
@@ -33,6 +35,29 @@ TEST(LevelDressing, TheGateLampFlickersOverFrames) {
     }
     EXPECT_GT(seen.size(), 60u);
     EXPECT_GT(*seen.rbegin() - *seen.begin(), 0.05f);
+}
+
+TEST(LevelDressing, CharactersWalkThroughTheirAnimatorComponents) {
+    GameSession game({.savedLevel = 3, .autoplay = true});
+    ASSERT_TRUE(game.ok()) << game.error();
+    game.step(2);
+    Player* player = game.player();
+    ASSERT_NE(player, nullptr);
+    auto* wrapper = player->getComponent<Vantor::AnimatorComponent>();
+    ASSERT_NE(wrapper, nullptr);
+    host::AnimatorController* controller = player->getComponent<host::AnimatorController>();
+    EXPECT_EQ(wrapper->animator(), controller);
+    host::GameObject* guard = game.findInLevel("Guard");
+    ASSERT_NE(guard, nullptr);
+    auto* guardWrapper = guard->getComponent<Vantor::AnimatorComponent>();
+    ASSERT_NE(guardWrapper, nullptr);
+    EXPECT_EQ(guardWrapper->animator(), guard->getComponent<host::AnimatorController>());
+
+    // The solution walks the player: its body walks, and stops when the stick rests.
+    ASSERT_TRUE(game.stepUntil([&] { return controller->getBool("isWalking"); }, 300));
+    game.step(20);
+    EXPECT_GT(controller->motion().walkWeight(), 0.5f);
+    ASSERT_TRUE(game.stepUntil([&] { return !controller->getBool("isWalking"); }, 1200));
 }
 
 class HillsTest : public testing::TestWithParam<int> {};
