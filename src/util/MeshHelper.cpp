@@ -16,7 +16,8 @@ host::MeshData MeshHelper::projectUVS(const host::MeshData& mesh, const host::Tr
                                       const host::Bounds& bounds) {
     host::MeshData copy = mesh;
     copy.uvs.resize(mesh.positions.size());
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i) copy.uvs[i] = projectUV(transform, bounds, mesh.positions[i]);
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i)
+        copy.uvs[i] = projectUV(transform, bounds, mesh.positions[i]);
     return copy;
 }
 

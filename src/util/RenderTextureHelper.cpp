@@ -30,7 +30,8 @@ host::Routine RenderTextureHelper::getMatchRatio(host::RenderTexture& rt, float 
         co_await host::WaitForEndOfFrame{};
         for (int row = rowStart; row < rowEnd; row += testPixelInterval) {
             host::Color c = columnTexture.getPixel(0, row);
-            float difference = std::fabs(c.r - testColor.r) + std::fabs(c.g - testColor.g) + std::fabs(c.b - testColor.b);
+            float difference =
+                std::fabs(c.r - testColor.r) + std::fabs(c.g - testColor.g) + std::fabs(c.b - testColor.b);
             if (difference < 0.01f) ++matches;
             ++tests;
         }

@@ -31,7 +31,8 @@ Texture2D Texture2D::fromImage(Image image, TextureFormat format) {
 
 Color Texture2D::getPixel(int x, int y) const {
     if (_image.empty()) return {0, 0, 0, 1};
-    const std::uint8_t* p = &_image.rgba[offsetOf(_image, std::clamp(x, 0, width() - 1), std::clamp(y, 0, height() - 1))];
+    const std::uint8_t* p =
+        &_image.rgba[offsetOf(_image, std::clamp(x, 0, width() - 1), std::clamp(y, 0, height() - 1))];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
