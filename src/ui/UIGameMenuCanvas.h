@@ -1,15 +1,15 @@
 // The game menu, the HUD's one menu canvas: "Level " and the level number, and at the end of a
 // level the success image with the next button or the failure image with the retry button. The
 // buttons' clicks are bound to onNextAction / onRetryAction, which reload a level through the game
-// manager (reached through GameMenuLink, which the application fills in); the reload's "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
-// registers first with the menu manager and becomes the initial, active presentation.
+// manager (reached through GameMenuLink, which the application fills in); the reload's
+// "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it registers first with the
+// menu manager and becomes the initial, active presentation.
 #pragma once
 
 #include <boost/describe.hpp>
 
 #include <string>
 
-#include "app/LevelManager.h"
 #include "core/Event.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
@@ -25,7 +25,7 @@ class UIGameMenuCanvas : public Vantor::UIBaseMenuCanvas<UIMenuType> {
 public:
     UIGameMenuCanvas() = default;
 
-    // Shows the level number of the level manager, and no result.
+    // Shows the number of the level being played, and no result.
     void refresh();
     void hideImages();
     void showFailure();
@@ -61,7 +61,6 @@ private:
     host::Ref<host::UIImage> _levelSuccess;
     host::Ref<host::UIButton> _retryBtn;
     host::Ref<host::UIButton> _nextBtn;
-    host::Ref<LevelManager> _levelManager;
     host::Ref<ResultPanel> _resultPanel;      // dim, entrance and stars of the result
     host::Ref<LevelsCleared> _levelsCleared;  // shown after the last level of the list
 
@@ -73,6 +72,5 @@ private:
 
     BOOST_DESCRIBE_CLASS(UIGameMenuCanvas, (Vantor::UIBaseMenuCanvas<UIMenuType>),
                          (refresh, hideImages, showFailure, showSuccess, onNextAction, onRetryAction), (),
-                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _levelManager, _resultPanel,
-                          _levelsCleared))
+                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _resultPanel, _levelsCleared))
 };

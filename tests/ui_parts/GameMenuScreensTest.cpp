@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "HudFixture.h"
-#include "app/LevelStars.h"
-#include "app/PlayerProgress.h"
+#include "app/LevelPar.h"
 #include "game/HandableCube.h"
 #include "host/files/Preferences.h"
 #include "host/ui/UIImage.h"
 #include "ui/JoystickTutorial.h"
 #include "ui/LevelSelect.h"
+#include "ui/LevelStars.h"
 #include "ui/LevelsCleared.h"
 #include "ui/PauseMenu.h"
+#include "ui/PlayerProgress.h"
 #include "ui/ResultPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/TutorialHints.h"
@@ -265,9 +266,9 @@ TEST(LevelStarsRule, ParTimesOneAndAQuarterAndTwo) {
 
 TEST_F(GameMenuTest, StarsComeFromTheTimeAgainstTheShippedSolutionAndTheBestIsKept) {
     shippedLevels(1);
-    const int par = LevelStars::parOf(levelManager->currentLevel());
+    const int par = LevelPar::parOf(levelManager->currentLevel());
     ASSERT_GT(par, 0);
-    EXPECT_EQ(LevelStars::keyOf(levelManager->currentLevel()), "level01") << "the template's file name";
+    EXPECT_EQ(LevelPar::keyOf(levelManager->currentLevel()), "level01") << "the template's file name";
     start();
     struct Run {
         float parts;  // of par
