@@ -166,6 +166,7 @@ private:
     friend class GameObject;
     friend class Behaviour;
     friend class Transform;
+    friend class SceneLoader;  // builds scenes over several frames (SceneLoader.h)
 
     void installSystems();
     template <class F> void forEachSystem(F&& f);
