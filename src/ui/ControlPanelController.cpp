@@ -21,12 +21,14 @@ Vantor::BaseDatabase* database() { return Vantor::BaseDatabase::instance(); }
 
 void ControlPanelController::start() {
     check3FingerCounter = check3FingerDuration;
-    updateData();
+    // Shown, not saved: a save file the database could not read stays as it is at start-up
+    // instead of being replaced by the defaults before anyone touched the panel.
+    updateData(false);
     gameObject().setActive(true);
     if (host::GameObject* p = panel.get()) p->setActive(false);
 }
 
-void ControlPanelController::updateData() {
+void ControlPanelController::updateData(bool save) {
     DataSO* d = data.get();
     if (!d) {
         host::Log::error("[ControlPanelController::updateData] No data asset is set.");
@@ -35,6 +37,7 @@ void ControlPanelController::updateData() {
     if (host::UIText* text = levelText.get()) text->setText("Level: " + std::to_string(d->level));
     // Showing the saved value is not a change of it: no value-changed notice.
     if (host::UIToggle* toggle = skipAdstoggle.get()) toggle->setIsOnWithoutNotify(d->disableAds);
+    if (!save) return;
     if (Vantor::BaseDatabase* db = database())
         db->saveGame();
     else

@@ -51,7 +51,8 @@ private:
     void toggleShow();
     void reset3FingerCounter() { check3FingerCounter = check3FingerDuration; }
     bool check3Finger() const;
-    void updateData();
+    // Shows the data and, with `save`, writes the save files.
+    void updateData(bool save = true);
     void reloadActiveScene();
 
     BOOST_DESCRIBE_CLASS(ControlPanelController, (),
