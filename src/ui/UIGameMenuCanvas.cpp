@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/GameManager.h"
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "host/core/Registration.h"
@@ -36,10 +35,10 @@ void UIGameMenuCanvas::onLevelCompleted(host::Object*, Event<host::Object*>&) { 
 void UIGameMenuCanvas::onLevelFailed(host::Object*, Event<host::Object*>&) { showFailure(); }
 
 void UIGameMenuCanvas::refresh() {
-    _levelManager = LevelManager::instance();
+    const GameMenuLink& link = GameMenuLink::get();
     // Without a level manager the label keeps its text; the result parts still hide.
-    if (LevelManager* lm = _levelManager.get())
-        if (host::UIText* label = _levelText.get()) label->setText("Level " + std::to_string(lm->level()));
+    if (std::optional<int> level = link.levelNumber ? link.levelNumber() : std::nullopt)
+        if (host::UIText* label = _levelText.get()) label->setText("Level " + std::to_string(*level));
     hideImages();
 }
 
@@ -69,9 +68,9 @@ void UIGameMenuCanvas::showSuccess() {
 }
 
 void UIGameMenuCanvas::onNextAction() {
-    if (GameManager* gm = GameManager::instance()) gm->nextLevel();
+    if (const auto next = GameMenuLink::get().nextLevel) next();
 }
 
 void UIGameMenuCanvas::onRetryAction() {
-    if (GameManager* gm = GameManager::instance()) gm->retryLevel();
+    if (const auto retry = GameMenuLink::get().retryLevel) retry();
 }

@@ -1,17 +1,17 @@
 // The game menu, the HUD's one menu canvas: "Level " and the level number, and at the end of a
 // level the success image with the next button or the failure image with the retry button. The
 // buttons' clicks are bound to onNextAction / onRetryAction, which reload a level through the game
-// manager; the reload's "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
+// manager (reached through GameMenuLink, which the application fills in); the reload's "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
 // registers first with the menu manager and becomes the initial, active presentation.
 #pragma once
 
 #include <boost/describe.hpp>
 
-#include "app/LevelManager.h"
 #include "core/Event.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UIText.h"
+#include "ui/GameMenuLink.h"
 #include "ui/UIBaseMenuCanvas.h"
 #include "ui/UIMenuType.h"
 
@@ -50,9 +50,8 @@ private:
     host::Ref<host::UIImage> _levelSuccess;
     host::Ref<host::UIButton> _retryBtn;
     host::Ref<host::UIButton> _nextBtn;
-    host::Ref<LevelManager> _levelManager;
 
     BOOST_DESCRIBE_CLASS(UIGameMenuCanvas, (Vantor::UIBaseMenuCanvas<UIMenuType>),
                          (refresh, hideImages, showFailure, showSuccess, onNextAction, onRetryAction), (),
-                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _levelManager))
+                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn))
 };

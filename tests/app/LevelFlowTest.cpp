@@ -15,14 +15,9 @@ class LevelFlow : public testing_support::HeadlessWorld {
 protected:
     LevelFlow() {
         host::installContentLoader();
-        host::AssetDatabase::unloadAll();
         host::AssetDatabase::setRoot(HATCHWAY_TEST_DATA "/app");
     }
-    ~LevelFlow() override {
-        _world.reset();
-        host::AssetDatabase::unloadAll();
-        host::AssetDatabase::setRoot(HATCHWAY_ASSET_DIR);
-    }
+    ~LevelFlow() override { _world.reset(); }
     LevelManager& manager() {
         EXPECT_TRUE(world().loadScene("LevelFlow"));
         return *world().findObjectOfType<LevelManager>();

@@ -28,9 +28,15 @@ constexpr int kAudioOutRate = 48000;
 int vsyncInterval(const Time& t) { return std::clamp(t.vSyncCount, 0, 4); }
 }  // namespace
 
-Engine::Engine(ProgramOptions options) : _options(std::move(options)) { setLaunchOptions(_options); }
+Engine::Engine(ProgramOptions options) : _options(std::move(options)), _context(_options.seed) {
+    EngineContext::Scope scope(_context);
+    setLaunchOptions(_options);
+}
 
-Engine::~Engine() { tearDown(); }
+Engine::~Engine() {
+    EngineContext::Scope scope(_context);
+    tearDown();
+}
 
 bool Engine::setUp() {
     if (!_options.logFile.empty() && !Log::openFile(_options.logFile)) {
@@ -41,8 +47,8 @@ bool Engine::setUp() {
         Files::setPersistentDataPath(_options.dataDir);
         Files::createDirectories(_options.dataDir);
     }
-    installContentLoader();
-    _world = std::make_unique<World>();
+    _world = std::make_unique<World>(_context);
+    _world->setSceneLoader(&loadSceneFile);
     if (!setUpInput() || !setUpDisplay() || !setUpAudio()) return false;
     RenderSystem::of(*_world).setRenderer(_renderer);
     InputSystem::install(*_world).feed().resize(_renderer->width(), _renderer->height());
@@ -118,6 +124,7 @@ bool Engine::setUpAudio() {
 
 bool Engine::step() {
     if (!_running) return false;
+    EngineContext::Scope scope(_context);
     if (_options.frames >= 0 && _frame >= _options.frames) return _running = false;
     RenderSystem& render = _world->render();
     if (_router) {
@@ -173,6 +180,7 @@ void Engine::tearDown() {
 
 bool Engine::start() {
     if (_running || _world) return _running;
+    EngineContext::Scope scope(_context);
     if (!setUp()) {
         _status = _setUpFailureStatus;
         tearDown();
@@ -197,6 +205,7 @@ bool Engine::start() {
 
 int Engine::finish() {
     if (!_world) return _status;
+    EngineContext::Scope scope(_context);
     RenderSystem& render = _world->render();
     if (!_windowed && _window && !render.drawing()) {
         render.setDrawing(true);

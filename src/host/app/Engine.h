@@ -7,6 +7,11 @@
 // nothing drawn, except that --screenshot renders the last frame through the offscreen driver, and
 // no sound, except that --audio-out renders the mix through the loopback device into a WAV file.
 //
+// The engine owns its engine context: the World and everything the run keeps (assets, log file
+// and captures, data directory, launch options, layers, fonts, singletons, the random service
+// seeded by --seed) live in it, so several engines run side by side in one process, on one
+// thread or on several. Every call below installs the context for its duration.
+//
 // run() blocks until the end. A host that owns the loop (a browser's animation frames, an editor)
 // drives the same run itself: start(), then step() once per frame while it returns true, then
 // finish(); run() is exactly that loop plus frame pacing.
@@ -44,6 +49,7 @@ public:
     int finish();
 
     World& world() { return *_world; }
+    EngineContext& context() { return _context; }
     const ProgramOptions& options() const { return _options; }
     // True once run() chose a real window (false for headless runs).
     bool windowed() const { return _windowed; }
@@ -63,6 +69,7 @@ private:
     void tearDown();
 
     ProgramOptions _options;
+    EngineContext _context;  // before everything that lives in it
     std::unique_ptr<World> _world;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _nullRenderer;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host/context/EngineContext.h"
+
 namespace host {
 
 namespace {
@@ -12,10 +14,11 @@ bool parseInt(const std::string& s, long long& out) {
 }  // namespace
 
 namespace {
-ProgramOptions& launchStore() {
-    static ProgramOptions options;
-    return options;
-}
+// The options the context's Engine was launched with.
+struct LaunchOptions {
+    ProgramOptions options;
+};
+ProgramOptions& launchStore() { return EngineContext::current().state<LaunchOptions>().options; }
 }  // namespace
 
 const ProgramOptions& launchOptions() { return launchStore(); }

@@ -29,8 +29,8 @@ struct ParseResult {
 };
 
 ParseResult parseProgramOptions(const std::vector<std::string>& args);
-// The options the program was started with (defaults in tests), for the few components that
-// change behaviour with them (the autoplayer).
+// The options the current engine context's Engine was started with (defaults in tests), for the
+// few components that change behaviour with them (the autoplayer).
 const ProgramOptions& launchOptions();
 void setLaunchOptions(const ProgramOptions& options);
 std::string programUsage();
