@@ -1,5 +1,9 @@
+#include <filesystem>
+
 #include "app/LevelGenerator.h"
 #include "app/LevelManager.h"
+#include "host/app/ProgramOptions.h"
+#include "host/content/AssetDatabase.h"
 #include "host/core/Registration.h"
 #include "persistence/Database.h"
 
@@ -7,13 +11,27 @@ HOST_REGISTER_COMPONENT(LevelManager, "LevelManager", "LevelManager");
 HOST_REGISTER_COMPONENT(LevelGenerator, "LevelGenerator", "LevelGenerator");
 
 void LevelManager::initialize() {
+    const std::string& only = host::launchOptions().levelFile;
+    if (!only.empty()) playOnly(only);
     if (_levels.empty()) {
         host::Log::warning("[LevelManager::initialize] Level count is zero!");
         return;
     }
-    _database = dynamic_cast<Database*>(Vantor::BaseDatabase::instance());
+    // Without the database nextLevel() counts on in memory only.
+    if (only.empty()) _database = dynamic_cast<Database*>(Vantor::BaseDatabase::instance());
     if (_dataSO && _dataSO->level < 1) _dataSO->level = 1;
     _levelIndex = (level() - 1) % int(_levels.size());
+}
+
+void LevelManager::playOnly(const std::string& file) {
+    _levels.clear();
+    auto* prefab = host::AssetDatabase::loadFile<host::ObjectTemplate>(file);
+    if (!prefab) return;  // the database said why; initialize() warns of the empty list
+    _ownLevel = std::make_unique<LevelSO>();
+    _ownLevel->setName(std::filesystem::path(file).stem().string());
+    _ownLevel->levelPrefab = prefab;
+    _levels.emplace_back(_ownLevel.get());
+    host::Log::info("[LevelManager::initialize] Playing '" + file + "' on its own.");
 }
 
 LevelSO* LevelManager::currentLevel() const {

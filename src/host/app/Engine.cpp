@@ -6,6 +6,7 @@
 
 #include "host/app/FramePacer.h"
 #include "host/app/WindowEventRouter.h"
+#include "host/content/AssetDatabase.h"
 #include "host/content/ContentLoader.h"
 #include "host/core/Log.h"
 #include "host/files/Files.h"
@@ -36,6 +37,19 @@ bool Engine::setUp() {
     if (!_options.dataDir.empty()) {
         Files::setPersistentDataPath(_options.dataDir);
         Files::createDirectories(_options.dataDir);
+    }
+    if (!_options.assetDir.empty()) {
+        if (!Files::isDirectory(_options.assetDir)) {
+            Log::error("The asset directory '" + _options.assetDir + "' does not exist.");
+            _setUpFailureStatus = 2;
+            return false;
+        }
+        AssetDatabase::setRoot(_options.assetDir);
+    }
+    if (!_options.levelFile.empty() && !Files::exists(_options.levelFile)) {
+        Log::error("The level file '" + _options.levelFile + "' does not exist.");
+        _setUpFailureStatus = 2;
+        return false;
     }
     installContentLoader();
     _world = std::make_unique<World>();
@@ -149,15 +163,14 @@ void Engine::tearDown() {
     Log::closeFile();
 }
 
+bool Engine::start() {
+    if (setUp() && _world->loadScene(_options.scene)) return true;
+    tearDown();
+    return false;
+}
+
 int Engine::run() {
-    if (!setUp()) {
-        tearDown();
-        return _setUpFailureStatus;
-    }
-    if (!_world->loadScene(_options.scene)) {
-        tearDown();
-        return 1;
-    }
+    if (!start()) return _setUpFailureStatus;
     if (_windowed) runWindowed();
     else runHeadless();
     bool shot = writeScreenshot();

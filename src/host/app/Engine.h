@@ -24,6 +24,12 @@ public:
 
     // Runs to the end; returns the process exit status.
     int run();
+    // What run() does before its first frame: sets up the backends and loads the start scene.
+    // False (after error lines, with everything torn down) when the run cannot begin; the exit
+    // status is then startFailureStatus(). A caller that steps the world itself (a tool, a test)
+    // calls this instead of run().
+    bool start();
+    int startFailureStatus() const { return _setUpFailureStatus; }
     World& world() { return *_world; }
     const ProgramOptions& options() const { return _options; }
     // True once run() chose a real window (false for headless runs).
@@ -48,6 +54,7 @@ private:
     Renderer* _renderer = nullptr;
     bool _windowed = false;
     int _setUpFailureStatus = 1;  // exit status when set-up fails: 2 for an unusable input script
+                                  // or asset directory
 };
 
 }  // namespace host

@@ -17,6 +17,8 @@ struct ProgramOptions {
     bool seedSet = false;
     std::string inputFile;        // scripted input
     std::string scene = "Main";   // start scene
+    std::string assetDir;         // reads the assets from here instead of the built-in directory
+    std::string levelFile;        // plays this level template on its own instead of the level list
     bool autoplay = false;
     std::string screenshot;       // PNG of the last frame
     bool help = false;
