@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +11,6 @@
 #include "core/Events.h"
 #include "host/app/ProgramOptions.h"
 #include "host/content/AssetDatabase.h"
-#include "host/content/ContentLoader.h"
 #include "host/files/Files.h"
 #include "persistence/DataSO.h"
 #include "persistence/SaveFile.h"
@@ -20,22 +19,33 @@ namespace levels {
 
 namespace fs = std::filesystem;
 
-GameSession::GameSession(Options options) {
-    host::Files::setPersistentDataPath(_dataDir.path());
+namespace {
+
+// A fresh directory under the system's temporary directory; empty when none could be made.
+std::string makeDataDir() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "hatchway-levels-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+}  // namespace
+
+GameSession::GameSession(Options options) : _dataDir(makeDataDir()) {
+    if (_dataDir.empty()) {
+        _error = "no temporary data directory could be made";
+        return;
+    }
     host::ProgramOptions launch;
     launch.headless = true;
     launch.autoplay = options.autoplay;
-    launch.dataDir = _dataDir.path();
-    host::setLaunchOptions(launch);
-    // Assets are shared per process: a session starts from the shipped values.
+    launch.dataDir = _dataDir;
+    launch.assetDir = options.assetDir;
+    launch.levelFile = options.levelFile;
+    // Assets are shared per process: a session starts from the files' values.
     host::AssetDatabase::unloadAll();
-    host::installContentLoader();
-
-    _world = std::make_unique<host::World>();
-    _world->setClock(std::make_unique<host::FixedStepClock>(1.0 / 60.0));
-    host::InputSystem::install(*_world);
-    if (!_world->loadScene("Main")) {
-        _error = "the start scene did not load";
+    _engine = std::make_unique<host::Engine>(launch);
+    if (!_engine->start()) {
+        _error = "the game did not start (see the log)";
         return;
     }
     // The database has read the (absent) saves; the game manager reads the number in its first frame.
@@ -44,10 +54,15 @@ GameSession::GameSession(Options options) {
 }
 
 GameSession::~GameSession() {
-    _world.reset();
+    _engine.reset();
     host::AssetDatabase::unloadAll();
+    host::AssetDatabase::setRoot("");
     host::setLaunchOptions(host::ProgramOptions{});
     host::Files::setPersistentDataPath("");
+    if (!_dataDir.empty()) {
+        std::error_code ignored;
+        fs::remove_all(_dataDir, ignored);
+    }
 }
 
 void GameSession::listen() {
@@ -64,15 +79,20 @@ void GameSession::listen() {
 
 void GameSession::onLoaded(host::Object*, Vantor::Event<host::Object*>&) {
     _loadedFrames.push_back(frame());
+    _resultFrame = -1;
     _results.emplace_back(Events::LEVEL_LOADED);
+}
+void GameSession::noteResult(std::string_view name) {
+    if (_resultFrame < 0) _resultFrame = frame();
+    _results.emplace_back(name);
 }
 void GameSession::onCompleted(host::Object*, Vantor::Event<host::Object*>&) {
     ++_completed;
-    _results.emplace_back(Events::LEVEL_COMPLETED);
+    noteResult(Events::LEVEL_COMPLETED);
 }
 void GameSession::onFailed(host::Object* sender, Vantor::Event<host::Object*>&) {
     ++_failed;
-    _results.emplace_back(Events::LEVEL_FAILED);
+    noteResult(Events::LEVEL_FAILED);
     _failedBy = sender ? sender->name() : "null";
 }
 void GameSession::onDisable(host::Object*, Vantor::Event<int>&) {
@@ -81,18 +101,18 @@ void GameSession::onDisable(host::Object*, Vantor::Event<int>&) {
 }
 
 void GameSession::step(int frames) {
-    for (int i = 0; i < frames; ++i) _world->step();
+    for (int i = 0; i < frames; ++i) world().step();
 }
 
 bool GameSession::stepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        _world->step();
+        world().step();
         if (done()) return true;
     }
     return false;
 }
 
-LevelManager* GameSession::levelManager() const { return _world->findObjectOfType<LevelManager>(); }
+LevelManager* GameSession::levelManager() const { return _engine->world().findObjectOfType<LevelManager>(); }
 
 int GameSession::level() const {
     LevelManager* m = levelManager();
@@ -107,7 +127,7 @@ std::optional<int> GameSession::savedLevelOnDisk() const {
 }
 
 host::GameObject* GameSession::levelRoot() const {
-    LevelGenerator* g = _world->findObjectOfType<LevelGenerator>();
+    LevelGenerator* g = _engine->world().findObjectOfType<LevelGenerator>();
     return g ? g->generatedLevel() : nullptr;
 }
 

@@ -1,19 +1,24 @@
-// The game in-process as `hatchway --headless` runs it: the start scene on a fixed 1/60 s clock,
-// with its saves in a fresh temporary data directory, optionally with --autoplay. The first level
-// played is the one of `savedLevel`. Records the frame of every "LEVEL_LOADED" and counts results.
+// The game in-process as `hatchway --headless` runs it, through the Engine: the start scene on a
+// fixed 1/60 s clock with its saves in a fresh temporary data directory, optionally with
+// --autoplay, another asset directory (--assets) or one level template on its own (--level). The
+// first level played is the one of `savedLevel`. Records the frame of every "LEVEL_LOADED" and
+// the results, in order.
+//
+// Until every world has an engine context of its own, the assets, launch options and data
+// directory a session sets are the process's: one session at a time.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "LogCapture.h"
-#include "TempDir.h"
 #include "app/LevelManager.h"
 #include "core/Event.h"
 #include "game/Player.h"
+#include "host/app/Engine.h"
 #include "host/input/InputSystem.h"
 #include "host/scene/World.h"
 
@@ -24,20 +29,21 @@ public:
     struct Options {
         int savedLevel = 1;
         bool autoplay = false;
+        std::string assetDir{};   // empty: the built-in asset directory
+        std::string levelFile{};  // a level template played on its own, as `hatchway --level FILE`
     };
     explicit GameSession(Options options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // False (with the reason in error()) when the start scene could not be loaded.
+    // False (with the reason in error()) when the game could not start.
     bool ok() const { return _error.empty(); }
     const std::string& error() const { return _error; }
 
-    host::World& world() { return *_world; }
-    const testing_support::LogCapture& log() const { return _log; }
-    host::InputSystem& input() { return host::InputSystem::install(*_world); }
-    int frame() const { return _world->time().frameCount; }
+    host::World& world() { return _engine->world(); }
+    host::InputSystem& input() { return host::InputSystem::install(world()); }
+    int frame() const { return _engine->world().time().frameCount; }
     void step(int frames = 1);
     // Steps until `done` holds (tested after each frame) or `maxFrames` have run; true when it held.
     bool stepUntil(const std::function<bool()>& done, int maxFrames);
@@ -47,6 +53,8 @@ public:
     const std::vector<int>& loadedFrames() const { return _loadedFrames; }
     int completed() const { return _completed; }
     int failed() const { return _failed; }
+    // The world frame of the current level's first result (since its "LEVEL_LOADED"), -1 before.
+    int resultFrame() const { return _resultFrame; }
     // The name of the sender of the last "LEVEL_FAILED".
     const std::string& failedBy() const { return _failedBy; }
     int disabledPlayer() const { return _disabledPlayer; }
@@ -70,14 +78,15 @@ private:
     void onCompleted(host::Object*, Vantor::Event<host::Object*>&);
     void onFailed(host::Object*, Vantor::Event<host::Object*>&);
     void onDisable(host::Object*, Vantor::Event<int>&);
+    void noteResult(std::string_view name);
 
-    testing_support::LogCapture _log;
-    TempDir _dataDir;
-    std::unique_ptr<host::World> _world;
+    std::string _dataDir;  // removed with the session
+    std::unique_ptr<host::Engine> _engine;
     std::string _error;
     std::vector<int> _loadedFrames;
     int _completed = 0;
     int _failed = 0;
+    int _resultFrame = -1;
     std::string _failedBy;
     int _disabledPlayer = 0;
     std::vector<std::string> _results;
