@@ -101,12 +101,12 @@ void GameSession::onDisable(host::Object*, Vantor::Event<int>&) {
 }
 
 void GameSession::step(int frames) {
-    for (int i = 0; i < frames; ++i) world().step();
+    for (int i = 0; i < frames; ++i) _engine->step();
 }
 
 bool GameSession::stepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        world().step();
+        if (!_engine->step()) return done();
         if (done()) return true;
     }
     return false;
