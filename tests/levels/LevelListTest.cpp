@@ -42,8 +42,9 @@ TEST(LevelList, FindsALevelByNameNumberOrTemplate) {
         const char* key;
         int number;  // 0: none
     } cases[] = {
-        {"level05", 5}, {"5", 5}, {"05", 5}, {"templates/levels/level05.json", 5}, {"12", 12},
-        {"13", 0},      {"0", 0}, {"-1", 0}, {"level5", 0},  {"Level05", 0},   {"", 0},
+        {"level05", 5}, {"5", 5},       {"05", 5}, {"templates/levels/level05.json", 5},
+        {"12", 12},     {"13", 0},      {"0", 0},  {"-1", 0},
+        {"level5", 0},  {"Level05", 0}, {"", 0},
     };
     for (const auto& c : cases) {
         const LevelEntry* found = list.find(c.key);

@@ -84,8 +84,7 @@ TEST(LevelsCommand, ABrokenListEntryFailsVerifyAfterTheOtherLevels) {
         << r.output;
     EXPECT_NE(r.output.find("level01: completed in "), std::string::npos) << r.output;
     // The game's own errors are shown once, however many games read them.
-    EXPECT_EQ(occurrences(r.output, "error: templates/levels/nothere.json: file not found"), 1)
-        << r.output;
+    EXPECT_EQ(occurrences(r.output, "error: templates/levels/nothere.json: file not found"), 1) << r.output;
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST(PlayContent, ALevelOnItsOwnPlaysAgainAndSavesNothing) {
         EXPECT_EQ(game.levelManager()->levelCount(), 1u) << c.name;
         EXPECT_EQ(game.levelTemplate(), c.asset) << c.name;
         ASSERT_TRUE(game.stepUntil([&] { return game.loadedFrames().size() == 2 || game.failed() > 0; }, 60 * 15))
-            << c.name << "\n" << log.dump();
+            << c.name << "\n"
+            << log.dump();
         EXPECT_EQ(game.completed(), 1) << c.name;
         EXPECT_EQ(log.count("Level 7: completed"), 1) << c.name;
         EXPECT_EQ(game.levelTemplate(), c.asset) << c.name;

@@ -29,8 +29,8 @@ TEST(Slack, ASolutionThatFailsOnTimeHasNoSlack) {
 }
 
 TEST(Slack, TheRampTableHasALinePerLevel) {
-    std::vector<LevelEntry> levels{{.number = 1, .name = "level01"}, {.number = 2, .name = "level02"},
-                                   {.number = 3, .name = "level03"}};
+    std::vector<LevelEntry> levels{
+        {.number = 1, .name = "level01"}, {.number = 2, .name = "level02"}, {.number = 3, .name = "level03"}};
     std::vector<Slack> slacks(3);
     slacks[0] = {.slack = 120, .atLeast = true, .onTime = {.completed = true, .frames = 214}};
     slacks[1] = {.slack = 18, .onTime = {.completed = true, .frames = 1000}};

@@ -68,7 +68,8 @@ TEST_F(SolutionPlay, ASolutionCutShortIsNotCompleted) {
     assets.write("solutions/level01.txt", "frame 1-60 joystick 0 1\n");
     const PlayResult r = playSolution(level("level01"), {.assetDir = assets.dir()});
     EXPECT_FALSE(r.completed);
-    EXPECT_EQ(resultLine(level("level01"), r), fmt::format("level01: failed after {} frames (not completed)", r.frames));
+    EXPECT_EQ(resultLine(level("level01"), r),
+              fmt::format("level01: failed after {} frames (not completed)", r.frames));
     assets.write("solutions/level01.txt", "");
     EXPECT_FALSE(playSolution(level("level01"), {.assetDir = assets.dir()}).completed);
     std::filesystem::remove(assets.file("solutions/level01.txt"));

@@ -72,7 +72,8 @@ void GameSession::listen() {
         return;
     }
     d->add<host::Object*>(Events::LEVEL_LOADED, Vantor::EventHandler<host::Object*>(this, &GameSession::onLoaded));
-    d->add<host::Object*>(Events::LEVEL_COMPLETED, Vantor::EventHandler<host::Object*>(this, &GameSession::onCompleted));
+    d->add<host::Object*>(Events::LEVEL_COMPLETED,
+                          Vantor::EventHandler<host::Object*>(this, &GameSession::onCompleted));
     d->add<host::Object*>(Events::LEVEL_FAILED, Vantor::EventHandler<host::Object*>(this, &GameSession::onFailed));
     d->add<int>(Events::DISABLE_PLAYER_CONTROLLER, Vantor::EventHandler<int>(this, &GameSession::onDisable));
 }

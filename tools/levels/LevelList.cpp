@@ -22,9 +22,7 @@ const LevelEntry* LevelList::find(std::string_view key) const {
     return nullptr;
 }
 
-std::string assetRoot(const std::string& assetDir) {
-    return assetDir.empty() ? host::AssetDatabase::root() : assetDir;
-}
+std::string assetRoot(const std::string& assetDir) { return assetDir.empty() ? host::AssetDatabase::root() : assetDir; }
 
 LevelList readLevelList(const std::string& assetDir) {
     LevelList list;

@@ -11,7 +11,7 @@
 namespace levels {
 
 struct LevelEntry {
-    int number = 0;            // 1.. in play order; also the saved level number that plays it first
+    int number = 0;              // 1.. in play order; also the saved level number that plays it first
     std::string name{};          // "level05"
     std::string levelAsset{};    // "levels/Level05.json"
     std::string templatePath{};  // "templates/levels/level05.json"

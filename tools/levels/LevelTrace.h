@@ -11,8 +11,8 @@ namespace levels {
 
 struct TraceOptions {
     std::string assetDir{};
-    int every = 30;              // frames between two lines
-    bool fromPrevious = false;   // autoplay the level before first and come in with the next button
+    int every = 30;             // frames between two lines
+    bool fromPrevious = false;  // autoplay the level before first and come in with the next button
     int maxFrames = 60 * 40;
 };
 

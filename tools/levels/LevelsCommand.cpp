@@ -80,8 +80,10 @@ std::optional<CommandLine> parse(const std::vector<std::string>& args, std::stri
             return false;
         };
         if (a.rfind("--", 0) != 0) {
-            if (c.command.empty()) c.command = a;
-            else c.levels.push_back(a);
+            if (c.command.empty())
+                c.command = a;
+            else
+                c.levels.push_back(a);
             continue;
         }
         if (a != "--assets" && a != "--jobs" && a != "--verbose") c.flags.insert(a);
@@ -132,7 +134,8 @@ std::optional<CommandLine> parse(const std::vector<std::string>& args, std::stri
             error = f + " is not an option of " + c.command;
             return std::nullopt;
         }
-    const bool oneLevel = c.command == "solve" || c.command == "preview" || c.command == "slack" || c.command == "trace";
+    const bool oneLevel =
+        c.command == "solve" || c.command == "preview" || c.command == "slack" || c.command == "trace";
     if (oneLevel && c.levels.size() != 1) {
         error = c.command + " needs one level";
         return std::nullopt;
@@ -180,8 +183,7 @@ std::string names(const std::vector<const LevelEntry*>& levels) {
     return s;
 }
 
-int verify(const CommandLine& c, const std::vector<const LevelEntry*>& levels, std::ostream& out,
-           std::ostream& err) {
+int verify(const CommandLine& c, const std::vector<const LevelEntry*>& levels, std::ostream& out, std::ostream& err) {
     std::vector<PlayResult> results(levels.size());
     runWorlds(
         levels.size(), c.workers,
@@ -205,8 +207,7 @@ int ramp(const CommandLine& c, const LevelList& list, std::ostream& out) {
     return 0;
 }
 
-int solve(const CommandLine& c, const LevelList& list, const LevelEntry& level, std::ostream& out,
-          std::ostream& err) {
+int solve(const CommandLine& c, const LevelList& list, const LevelEntry& level, std::ostream& out, std::ostream& err) {
     WriteResult r = writeSolution(list, level, {.assetDir = c.assetDir, .out = c.out, .trace = c.trace});
     if (r.written)
         out << fmt::format("{}: {} frames ({:.1f} s), replayed in {}, written to {}\n", level.name, r.frames,
@@ -287,7 +288,8 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
             status = kFailed;
         }
     } else if (c.command == "slack") {
-        const Slack s = measureSlack(*chosen[0], {.assetDir = c.assetDir, .maxDelay = c.maxDelay, .workers = c.workers});
+        const Slack s =
+            measureSlack(*chosen[0], {.assetDir = c.assetDir, .maxDelay = c.maxDelay, .workers = c.workers});
         out << slackLine(*chosen[0], s) << "\n";
         status = s.slack < 0 ? kFailed : 0;
     } else if (c.command == "ramp") {

@@ -65,7 +65,8 @@ public:
                 std::string guards;
                 for (Guard* g : _s.world().findObjectsOfType<Guard>()) {
                     const host::Vec3 p = g->transform().position();
-                    guards += fmt::format(" {} at {:.2f} {:.2f};", g->transform().parent()->gameObject().name(), p.x, p.z);
+                    guards +=
+                        fmt::format(" {} at {:.2f} {:.2f};", g->transform().parent()->gameObject().name(), p.x, p.z);
                 }
                 r.error = where(fmt::format("caught by {} in level frame {};{}", _s.failedBy(), levelFrame, guards));
                 break;
@@ -102,9 +103,7 @@ public:
     }
 
 private:
-    const RouteStep* current() const {
-        return _index < _route.steps.size() ? &_route.steps[_index] : nullptr;
-    }
+    const RouteStep* current() const { return _index < _route.steps.size() ? &_route.steps[_index] : nullptr; }
     std::string where(const std::string& what) const {
         const RouteStep* step = current();
         const Vec2 p = player();

@@ -15,9 +15,9 @@ namespace levels {
 
 struct SolveResult {
     bool completed = false;
-    std::string script;   // the solution, ready to be written to solutions/levelNN.txt
-    std::string error;    // why it did not complete: "<route>:<line>: ..."
-    int frames = 0;       // level frames played until "LEVEL_COMPLETED" (or the failure)
+    std::string script;  // the solution, ready to be written to solutions/levelNN.txt
+    std::string error;   // why it did not complete: "<route>:<line>: ..."
+    int frames = 0;      // level frames played until "LEVEL_COMPLETED" (or the failure)
 };
 
 struct SolveOptions {

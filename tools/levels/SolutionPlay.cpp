@@ -63,7 +63,8 @@ PlayResult playSolution(const LevelEntry& level, const PlayOptions& options) {
 
 std::string resultLine(const LevelEntry& level, const PlayResult& result) {
     if (result.completed) return fmt::format("{}: completed in {} frames", level.name, result.frames);
-    if (result.frames > 0) return fmt::format("{}: failed after {} frames ({})", level.name, result.frames, result.reason);
+    if (result.frames > 0)
+        return fmt::format("{}: failed after {} frames ({})", level.name, result.frames, result.reason);
     return fmt::format("{}: failed ({})", level.name, result.reason);
 }
 

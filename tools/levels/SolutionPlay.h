@@ -12,15 +12,15 @@ namespace levels {
 
 struct PlayOptions {
     std::string assetDir{};  // empty: the built-in asset directory
-    int startDelay = 0;    // frames between the level's first frame and the script's frame 1
+    int startDelay = 0;      // frames between the level's first frame and the script's frame 1
     // Frames the level may run after the script's last frame before it counts as not completed.
     int grace = 5 * 60;
 };
 
 struct PlayResult {
     bool completed = false;
-    int frames = 0;       // level frames up to and including the result (or until given up)
-    std::string reason{};   // why it was not completed: "caught by Guard", "not completed", ...
+    int frames = 0;        // level frames up to and including the result (or until given up)
+    std::string reason{};  // why it was not completed: "caught by Guard", "not completed", ...
 };
 
 // Plays `script` (an input script's text; `source` names it in errors) in level `level`.

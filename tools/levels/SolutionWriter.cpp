@@ -52,8 +52,8 @@ WriteResult writeSolution(const LevelList& list, const LevelEntry& level, const 
         r.error = solved.error;
         return r;
     }
-    const PlayResult replay = playScript(level, solved.script, level.solutionPath,
-                                         {.assetDir = options.assetDir, .grace = 120});
+    const PlayResult replay =
+        playScript(level, solved.script, level.solutionPath, {.assetDir = options.assetDir, .grace = 120});
     r.replayed = replay.frames;
     if (!replay.completed) {
         r.error = fmt::format("{}: the recorded script does not complete the level when played back ({})",

@@ -13,8 +13,8 @@ namespace levels {
 
 struct WriteOptions {
     std::string assetDir{};
-    std::string out{};     // where to write; empty: the level's solution file in the asset directory
-    bool trace = false;  // the solver prints the player and the chicks while it walks
+    std::string out{};        // where to write; empty: the level's solution file in the asset directory
+    bool trace = false;       // the solver prints the player and the chicks while it walks
     int maxFrames = 60 * 60;  // the solver gives up after this many level frames
 };
 

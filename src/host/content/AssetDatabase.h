@@ -38,8 +38,7 @@ public:
     // own, shared under its absolute path (which is then its assetPath()). nullptr after an error
     // line, as loadAsset. References inside the file are asset paths below the root all the same.
     static Asset* loadFile(const std::string& file);
-    template <class T>
-    static T* loadFile(const std::string& file) {
+    template <class T> static T* loadFile(const std::string& file) {
         Asset* a = loadFile(file);
         T* t = dynamic_cast<T*>(a);
         if (a && !t) logWrongType(*a, typeid(T));
