@@ -114,7 +114,8 @@ host::UIButton* AutoPlayer::findButton(std::string_view method) const {
 host::Routine AutoPlayer::pressAfterDelay(std::string method) {
     co_await host::WaitForSeconds(_pressDelay);
     host::UIButton* button = findButton(method);
-    // A vision cone that spots the player after the gate completed turns the HUD to retry.
+    // The HUD shows the button of the level's first result, as reported; should it show the other
+    // one all the same, that is pressed rather than none.
     if (!button) button = findButton(method == "onNextAction" ? "onRetryAction" : "onNextAction");
     if (!button) {
         host::Log::warning("[AutoPlayer::pressAfterDelay] No result button is shown.");
