@@ -2,6 +2,8 @@
 // at every smaller delay), and the ramp table of the list.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "AssetCopy.h"
 #include "LevelList.h"
 #include "Slack.h"
@@ -26,6 +28,21 @@ TEST(Slack, ASolutionThatFailsOnTimeHasNoSlack) {
     EXPECT_EQ(s.slack, -1);
     EXPECT_EQ(s.failedAt, 0);
     EXPECT_EQ(slackLine(list.levels[0], s), "level01: no slack: the solution fails on time (not completed)");
+}
+
+// Level 7 is timed closely (its slack is about a third of a second): the search ends at the
+// first delay that fails, and the slack is the one before it.
+TEST(Slack, TheSlackIsTheDelayBeforeTheFirstThatFails) {
+    const LevelList list = readLevelList();
+    const LevelEntry* level = list.find("level07");
+    ASSERT_NE(level, nullptr);
+    const Slack s = measureSlack(*level, {.maxDelay = 60});
+    ASSERT_FALSE(s.atLeast) << "level07 now tolerates a second's delay: pick a tighter level here";
+    ASSERT_GE(s.slack, 0) << s.failure.reason;
+    EXPECT_EQ(s.failedAt, s.slack + 1);
+    EXPECT_FALSE(s.failure.completed);
+    EXPECT_EQ(slackLine(*level, s), fmt::format("level07: slack {} frames (fails when started {} frames late: {})",
+                                                s.slack, s.failedAt, s.failure.reason));
 }
 
 TEST(Slack, TheRampTableHasALinePerLevel) {
