@@ -53,6 +53,13 @@ TEST(LevelsCommand, WrongCommandLinesAreRefusedWithTheUsage) {
     EXPECT_EQ(out.str(), levelsUsage());
 }
 
+TEST(LevelsCommand, AMissingAssetDirectoryIsRefused) {
+    TempDir dir;
+    std::ostringstream out, err;
+    EXPECT_EQ(runLevelsCommand({"--assets", dir.file("none"), "verify"}, out, err), 2);
+    EXPECT_EQ(err.str(), "hatchway-levels: the asset directory '" + dir.file("none") + "' does not exist\n");
+}
+
 TEST(LevelsCommand, AnUnknownLevelIsNamedWithTheListsSize) {
     const RunResult r = runLevels("verify level01 13");
     EXPECT_EQ(r.status, 2) << r.output;

@@ -1,6 +1,7 @@
 #include "LevelsCommand.h"
 
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -251,6 +252,10 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return kUsage;
     }
     const CommandLine& c = *parsed;
+    if (!c.assetDir.empty() && !std::filesystem::is_directory(c.assetDir)) {
+        err << "hatchway-levels: the asset directory '" << c.assetDir << "' does not exist\n";
+        return kUsage;
+    }
     LogScope logScope(c.verbose, err);
 
     const LevelList list = readLevelList(c.assetDir);
@@ -259,6 +264,10 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return kFailed;
     }
     for (const std::string& problem : list.problems) err << "hatchway-levels: the level list: " << problem << "\n";
+    if (list.levels.empty()) {
+        err << "hatchway-levels: no level of the list can be played\n";
+        return kFailed;
+    }
     std::vector<const LevelEntry*> chosen;
     for (const std::string& key : c.levels) {
         const LevelEntry* l = list.find(key);
