@@ -25,12 +25,20 @@ void LevelManager::initialize() {
 
 void LevelManager::playOnly(const std::string& file) {
     _levels.clear();
-    auto* prefab = host::AssetDatabase::loadFile<host::ObjectTemplate>(file);
-    if (!prefab) return;  // the database said why; initialize() warns of the empty list
-    _ownLevel = std::make_unique<LevelSO>();
-    _ownLevel->setName(std::filesystem::path(file).stem().string());
-    _ownLevel->levelPrefab = prefab;
-    _levels.emplace_back(_ownLevel.get());
+    host::Asset* asset = host::AssetDatabase::loadFile(file);
+    if (!asset) return;  // the database said why; initialize() warns of the empty list
+    // A level's LevelSO asset names its template; a template is wrapped in a LevelSO of our own.
+    if (auto* level = dynamic_cast<LevelSO*>(asset)) {
+        _levels.emplace_back(level);
+    } else if (auto* prefab = dynamic_cast<host::ObjectTemplate*>(asset)) {
+        _ownLevel = std::make_unique<LevelSO>();
+        _ownLevel->setName(std::filesystem::path(file).stem().string());
+        _ownLevel->levelPrefab = prefab;
+        _levels.emplace_back(_ownLevel.get());
+    } else {
+        host::Log::error("[LevelManager::initialize] '" + file + "' is neither a level template nor a LevelSO.");
+        return;
+    }
     host::Log::info("[LevelManager::initialize] Playing '" + file + "' on its own.");
 }
 

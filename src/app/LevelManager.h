@@ -32,7 +32,8 @@ public:
     const std::vector<host::Ref<LevelSO>>& levels() const { return _levels; }
 
 private:
-    // Makes the list the one template in `file` (a path on disk); empty when it cannot be loaded.
+    // Makes the list the one level in `file` (a path on disk): a level template or a level's
+    // LevelSO asset. Empty when it cannot be loaded.
     void playOnly(const std::string& file);
 
     std::unique_ptr<LevelSO> _ownLevel;  // the LevelSO made for --level

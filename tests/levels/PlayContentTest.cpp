@@ -28,7 +28,8 @@ std::string readText(const std::string& path) {
 
 // Played on its own, a level is the whole list: its solution plays, next plays it again with the
 // number counted on in memory, and nothing is saved. A template outside the asset directory is
-// read from its file; its parts and its solution come from the asset directory all the same.
+// read from its file; its parts and its solution come from the asset directory all the same. A
+// level's LevelSO file names its template.
 TEST(PlayContent, ALevelOnItsOwnPlaysAgainAndSavesNothing) {
     TempDir outside;
     const std::string copy = outside.file("level03.json");
@@ -40,6 +41,8 @@ TEST(PlayContent, ALevelOnItsOwnPlaysAgainAndSavesNothing) {
     } cases[] = {
         {"inside the asset directory", kLevel03, "templates/levels/level03.json"},
         {"outside it", copy, std::filesystem::weakly_canonical(copy).generic_string()},
+        {"named by its LevelSO", std::string(HATCHWAY_ASSET_DIR) + "/levels/Level03.json",
+         "templates/levels/level03.json"},
     };
     for (const auto& c : cases) {
         testing_support::LogCapture log;

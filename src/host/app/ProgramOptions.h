@@ -18,9 +18,10 @@ struct ProgramOptions {
     std::string inputFile;        // scripted input
     std::string scene = "Main";   // start scene
     std::string assetDir;         // reads the assets from here instead of the built-in directory
-    std::string levelFile;        // plays this level template on its own instead of the level list
+    std::string levelFile;        // plays this level (its template or LevelSO file) on its own
     bool autoplay = false;
     std::string screenshot;       // PNG of the last frame
+    std::string audioOut;         // WAV of the mix, rendered at a fixed rate (headless only)
     bool help = false;
 };
 
