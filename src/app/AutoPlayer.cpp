@@ -86,7 +86,7 @@ void AutoPlayer::report(const char* result, const char* method) {
     if (_waiting) return;
     _waiting = true;
     LevelManager* levels = LevelManager::instance();
-    const std::string line = fmt::format("Level {}: {}", levels ? levels->level() : 0, result);
+    const std::string line = fmt::format("Level {}: {}", levels ? levels->playedLevel() : 0, result);
     host::Log::info(line);
     if (!enabledByLaunch()) return;
     stopPlaying();
@@ -114,8 +114,8 @@ host::UIButton* AutoPlayer::findButton(std::string_view method) const {
 host::Routine AutoPlayer::pressAfterDelay(std::string method) {
     co_await host::WaitForSeconds(_pressDelay);
     host::UIButton* button = findButton(method);
-    // The HUD shows the button of the level's first result, as reported; should it show the other
-    // one all the same, that is pressed rather than none.
+    // The HUD shows the button of the last result; a frozen cone no longer fails a completed
+    // level, so the other button is only a fallback for a result that changed meanwhile.
     if (!button) button = findButton(method == "onNextAction" ? "onRetryAction" : "onNextAction");
     if (!button) {
         host::Log::warning("[AutoPlayer::pressAfterDelay] No result button is shown.");

@@ -30,8 +30,7 @@ struct Completion {
     std::optional<int> savedAfterNext;
 };
 
-// The shipped level list, read once. Its reading runs a game of its own: call it before a test
-// starts its session, as only one game runs at a time.
+// The shipped level list, read once. Its reading runs a game of its own.
 const LevelList& shipped() {
     static const LevelList list = readLevelList();
     return list;

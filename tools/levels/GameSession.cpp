@@ -11,6 +11,7 @@
 #include "core/Events.h"
 #include "host/app/ProgramOptions.h"
 #include "host/content/AssetDatabase.h"
+#include "host/core/Log.h"
 #include "host/files/Files.h"
 #include "persistence/DataSO.h"
 #include "persistence/SaveFile.h"
@@ -30,7 +31,7 @@ std::string makeDataDir() {
 
 }  // namespace
 
-GameSession::GameSession(Options options) : _dataDir(makeDataDir()) {
+GameSession::GameSession(Options options) : _caller(&host::EngineContext::current()), _dataDir(makeDataDir()) {
     if (_dataDir.empty()) {
         _error = "no temporary data directory could be made";
         return;
@@ -41,9 +42,12 @@ GameSession::GameSession(Options options) : _dataDir(makeDataDir()) {
     launch.dataDir = _dataDir;
     launch.assetDir = options.assetDir;
     launch.levelFile = options.levelFile;
-    // Assets are shared per process: a session starts from the files' values.
-    host::AssetDatabase::unloadAll();
     _engine = std::make_unique<host::Engine>(launch);
+    _contextScope.emplace(_engine->context());
+    host::Log::addSink([caller = _caller](const host::LogLine& line) {
+        host::EngineContext::Scope scope(*caller);
+        host::Log::forward(line);
+    });
     if (!_engine->start()) {
         _error = "the game did not start (see the log)";
         return;
@@ -54,11 +58,8 @@ GameSession::GameSession(Options options) : _dataDir(makeDataDir()) {
 }
 
 GameSession::~GameSession() {
+    _contextScope.reset();
     _engine.reset();
-    host::AssetDatabase::unloadAll();
-    host::AssetDatabase::setRoot("");
-    host::setLaunchOptions(host::ProgramOptions{});
-    host::Files::setPersistentDataPath("");
     if (!_dataDir.empty()) {
         std::error_code ignored;
         fs::remove_all(_dataDir, ignored);

@@ -4,8 +4,12 @@
 // first level played is the one of `savedLevel`. Records the frame of every "LEVEL_LOADED" and
 // the results, in order.
 //
-// Until every world has an engine context of its own, the assets, launch options and data
-// directory a session sets are the process's: one session at a time.
+// The session's Engine has an engine context of its own (assets, launch options, data directory,
+// log), so sessions run side by side, on one thread or on several. Engine::step installs it around
+// every step; the session also keeps it current on its thread from construction to destruction,
+// so what the caller reads between steps (an asset, the save file) is the session's (sessions on
+// one thread nest, and are destroyed in the reverse order of their making). Every line the game
+// logs is passed on to the context that was current when the session was made.
 #pragma once
 
 #include <functional>
@@ -80,8 +84,10 @@ private:
     void onDisable(host::Object*, Vantor::Event<int>&);
     void noteResult(std::string_view name);
 
-    std::string _dataDir;  // removed with the session
+    host::EngineContext* _caller;  // current when the session was made: it gets the game's log
+    std::string _dataDir;          // removed with the session
     std::unique_ptr<host::Engine> _engine;
+    std::optional<host::EngineContext::Scope> _contextScope;  // the engine's, while the session lives
     std::string _error;
     std::vector<int> _loadedFrames;
     int _completed = 0;

@@ -7,11 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "host/context/EngineContext.h"
+#include "host/core/Log.h"
+
 namespace levels {
 
 namespace {
-// True once each world keeps its assets, options, data directory and log in its own context.
-constexpr bool kWorldsAreIndependent = false;
+// Each world keeps its assets, options, data directory and log in its own engine context.
+constexpr bool kWorldsAreIndependent = true;
 }  // namespace
 
 int defaultWorkers() { return std::max(1, int(std::thread::hardware_concurrency())); }
@@ -20,7 +23,27 @@ int worldsAtOnce(int workers) { return kWorldsAreIndependent ? std::max(1, worke
 
 void runWorlds(std::size_t count, int workers, const std::function<void(std::size_t)>& job,
                const std::function<void(std::size_t)>& done) {
-    runJobs(count, worldsAtOnce(workers), job, done);
+    // A job's games pass their log to the context current in the job: one of the job's own, whose
+    // lines reach the caller's sinks with done(i), so they come in list order too and only one
+    // thread at a time touches the caller's context.
+    host::EngineContext& caller = host::EngineContext::current();
+    std::vector<std::vector<host::LogLine>> logs(count);
+    runJobs(
+        count, worldsAtOnce(workers),
+        [&](std::size_t i) {
+            host::EngineContext own;
+            host::EngineContext::Scope scope(own);
+            host::Log::addSink([&lines = logs[i]](const host::LogLine& line) { lines.push_back(line); });
+            job(i);
+        },
+        [&](std::size_t i) {
+            {
+                host::EngineContext::Scope scope(caller);
+                for (const host::LogLine& line : logs[i]) host::Log::forward(line);
+            }
+            logs[i] = {};
+            if (done) done(i);
+        });
 }
 
 void runJobs(std::size_t count, int workers, const std::function<void(std::size_t)>& job,
@@ -40,9 +63,9 @@ void runJobs(std::size_t count, int workers, const std::function<void(std::size_
                 for (; reported < count && finished[reported]; ++reported)
                     if (done) done(reported);
             } catch (...) {
+                stop = true;  // before the lock: the other threads start no more jobs meanwhile
                 std::lock_guard<std::mutex> held(lock);
                 if (!error) error = std::current_exception();
-                stop = true;
             }
         }
     };

@@ -12,9 +12,9 @@ namespace levels {
 // One worker per core (at least one).
 int defaultWorkers();
 
-// Worlds still share process-wide state (the asset database, the launch options, the data
-// directory, the log), so runWorlds runs its jobs one at a time on the calling thread, whatever
-// `workers` asks, until every world has an engine context of its own.
+// Every world has an engine context of its own, so runWorlds runs up to `workers` jobs at once.
+// A job runs with a fresh context current; the lines logged in it reach the caller's context
+// (its sinks and file) with done(i), in index order.
 void runWorlds(std::size_t count, int workers, const std::function<void(std::size_t)>& job,
                const std::function<void(std::size_t)>& done = {});
 // How many worlds runWorlds really runs at once for `workers`: a caller that stops early on a

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 
+#include "host/context/EngineContext.h"
 #include "host/core/Log.h"
 
 namespace host {
@@ -152,14 +154,24 @@ void decodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
     }
 }
 
+namespace {
+// A context's two faces: their atlases grow as texts are laid out, so contexts never share them.
+struct Faces {
+    std::unique_ptr<Font> regular, bold;
+};
+Faces& faces() { return EngineContext::current().state<Faces>(); }
+}  // namespace
+
 Font& Font::regular() {
-    static Font font(std::string(HATCHWAY_FONT_DIR) + "/DejaVuSans.ttf");
-    return font;
+    auto& face = faces().regular;
+    if (!face) face = std::make_unique<Font>(std::string(HATCHWAY_FONT_DIR) + "/DejaVuSans.ttf");
+    return *face;
 }
 
 Font& Font::boldFace() {
-    static Font font(std::string(HATCHWAY_FONT_DIR) + "/DejaVuSans-Bold.ttf");
-    return font;
+    auto& face = faces().bold;
+    if (!face) face = std::make_unique<Font>(std::string(HATCHWAY_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+    return *face;
 }
 
 Font::Font(const std::string& ttfPath) : _impl(std::make_unique<Impl>()) {

@@ -1,6 +1,5 @@
 #include <filesystem>
 
-#include "app/LevelGenerator.h"
 #include "app/LevelManager.h"
 #include "host/app/ProgramOptions.h"
 #include "host/content/AssetDatabase.h"
@@ -8,7 +7,6 @@
 #include "persistence/Database.h"
 
 HOST_REGISTER_COMPONENT(LevelManager, "LevelManager", "LevelManager");
-HOST_REGISTER_COMPONENT(LevelGenerator, "LevelGenerator", "LevelGenerator");
 
 void LevelManager::initialize() {
     const std::string& only = host::launchOptions().levelFile;
@@ -49,29 +47,20 @@ LevelSO* LevelManager::currentLevel() const {
 
 LevelSO* LevelManager::nextLevel() {
     if (_levels.empty()) return nullptr;
+    if (_playedLevel > 0) {
+        _playedLevel = _playedLevel + 1 >= level() ? 0 : _playedLevel + 1;
+        _levelIndex = (playedLevel() - 1) % int(_levels.size());
+        return _levels[std::size_t(_levelIndex)].get();
+    }
     if (_dataSO) _dataSO->level += 1;
     _levelIndex = (_levelIndex + 1) % int(_levels.size());
     if (_database) _database->saveGame();
     return _levels[std::size_t(_levelIndex)].get();
 }
 
-host::GameObject* LevelGenerator::loadLevel(LevelSO* levelSO) {
-    _levelSO = levelSO;
-    destroyLevel();
-    if (!levelSO || !levelSO->levelPrefab) {
-        host::Log::error("[LevelGenerator::loadLevel] The level has no template.");
-        _generatedLevel.reset();
-        return nullptr;
-    }
-    _generatedLevel = world().instantiate(*levelSO->levelPrefab, host::Vec3{}, host::Quat::identity());
-    return _generatedLevel.get();
-}
-
-// The old instance is gone only at the end of the frame; switched off at once, it takes no part
-// in that frame's physics and hooks, so its player cannot pick up an egg of the new instance
-// (a retry builds the new level right where the old player stands).
-void LevelGenerator::destroyLevel() {
-    if (!_generatedLevel) return;
-    _generatedLevel->setActive(false);
-    world().destroy(_generatedLevel.get());
+LevelSO* LevelManager::playLevel(int number) {
+    if (_levels.empty() || number < 1 || number > level()) return nullptr;
+    _playedLevel = number == level() ? 0 : number;
+    _levelIndex = (number - 1) % int(_levels.size());
+    return _levels[std::size_t(_levelIndex)].get();
 }
