@@ -9,6 +9,7 @@
 #include "core/VantorExtensions.h"
 #include "host/core/Registration.h"
 #include "host/scene/World.h"
+#include "persistence/BaseDatabase.h"
 #include "ui/LevelsCleared.h"
 #include "ui/PlayerTexts.h"
 #include "ui/ResultPanel.h"
@@ -52,6 +53,9 @@ void UIGameMenuCanvas::refresh() {
     }
     _levelStart = world().time().time;
     hideImages();
+    // A level change follows every save, so its "LEVEL_LOADED" is when a failed save shows.
+    Vantor::BaseDatabase* database = Vantor::BaseDatabase::instance();
+    setShown(_saveNotice.get(), database && database->savingFails());
 }
 
 void UIGameMenuCanvas::setShown(host::Component* part, bool shown) {
