@@ -25,7 +25,6 @@ using Vantor::VantorExtensions;
 bool AutoPlayer::enabledByLaunch() const { return host::launchOptions().autoplay; }
 
 void AutoPlayer::onEnable() {
-    if (!enabledByLaunch()) return;
     VantorExtensions::addListener(*this, Events::LEVEL_LOADED,
                                   EventHandler<host::Object*>::bind<&AutoPlayer::onLevelLoaded>(this));
     VantorExtensions::addListener(*this, Events::LEVEL_COMPLETED,
@@ -35,7 +34,6 @@ void AutoPlayer::onEnable() {
 }
 
 void AutoPlayer::onDisable() {
-    if (!enabledByLaunch()) return;
     VantorExtensions::removeListener(*this, Events::LEVEL_LOADED,
                                      EventHandler<host::Object*>::bind<&AutoPlayer::onLevelLoaded>(this));
     VantorExtensions::removeListener(*this, Events::LEVEL_COMPLETED,
@@ -58,6 +56,7 @@ void AutoPlayer::onLevelLoaded(host::Object*, Event<host::Object*>&) {
     // A new level: whatever was scheduled for the last one is moot.
     stopAllCoroutines();
     _waiting = false;
+    if (!enabledByLaunch()) return;
     LevelManager* levels = LevelManager::instance();
     LevelSO* level = levels ? levels->currentLevel() : nullptr;
     const host::ObjectTemplate* prefab = level ? level->levelPrefab.get() : nullptr;
@@ -86,12 +85,13 @@ void AutoPlayer::report(const char* result, const char* method) {
     // result of a level decides.
     if (_waiting) return;
     _waiting = true;
-    stopPlaying();
     LevelManager* levels = LevelManager::instance();
-    const std::string line = fmt::format("Level {}: {}", levels ? levels->level() : 0, result);
+    const std::string line = fmt::format("Level {}: {}", levels ? levels->playedLevel() : 0, result);
+    host::Log::info(line);
+    if (!enabledByLaunch()) return;
+    stopPlaying();
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
-    host::Log::info(line);
     startCoroutine(pressAfterDelay(method));
 }
 

@@ -1,9 +1,9 @@
-// AutoPlayer: plays the shipped solutions when the program was started with --autoplay, and does
-// nothing otherwise. Each loaded level gets its solution (solutions/levelNN.txt for the template
-// templates/levels/levelNN.json, an input script whose frame 1 is the level's first frame). On a
-// result it prints "Level N: completed" or "Level N: failed" (N: the level number shown) to stdout
-// and the log, and about a second later presses the HUD's next or retry button the way a player
-// does: a finger down and up at the button's place on the screen.
+// AutoPlayer: logs each level's result on every run, "Level N: completed" or "Level N: failed"
+// (N: the level number shown; the first result of a level decides). Started with --autoplay it
+// also plays the shipped solutions: each loaded level gets its solution (solutions/levelNN.txt for
+// the template templates/levels/levelNN.json, an input script whose frame 1 is the level's first
+// frame), the result line goes to stdout as well, and about a second later it presses the HUD's
+// next or retry button the way a player does: a finger down and up at the button's place.
 #pragma once
 
 #include <boost/describe.hpp>
@@ -37,14 +37,15 @@ protected:
 
 private:
     bool enabledByLaunch() const;
-    // Prints "Level N: <result>" and presses the button of `method` after `_pressDelay`.
+    // Logs "Level N: <result>"; when autoplaying, also prints it and presses the button of
+    // `method` after `_pressDelay`.
     void report(const char* result, const char* method);
     host::Routine pressAfterDelay(std::string method);
     void stopPlaying();
 
     float _pressDelay = 1.0f;  // seconds of game time between a result and the button press
     int _touchId = 7;          // finger used for the presses; the solutions steer with others
-    bool _waiting = false;     // a press is scheduled
+    bool _waiting = false;     // the level's result is reported (and, autoplaying, a press scheduled)
 
     BOOST_DESCRIBE_CLASS(AutoPlayer, (), (), (), (_pressDelay, _touchId))
 };

@@ -1,21 +1,46 @@
 #include "app/LevelManager.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
+#include "host/app/ProgramOptions.h"
+#include "host/content/AssetDatabase.h"
 #include "host/core/Registration.h"
 #include "persistence/Database.h"
 
 HOST_REGISTER_COMPONENT(LevelManager, "LevelManager", "LevelManager");
 
 void LevelManager::initialize() {
+    const std::string& only = host::launchOptions().levelFile;
+    if (!only.empty()) playOnly(only);
     if (_levels.empty()) {
         host::Log::warning("[LevelManager::initialize] Level count is zero!");
         return;
     }
-    _database = dynamic_cast<Database*>(Vantor::BaseDatabase::instance());
+    // Without the database nextLevel() counts on in memory only.
+    if (only.empty()) _database = dynamic_cast<Database*>(Vantor::BaseDatabase::instance());
     if (_dataSO && _dataSO->level < 1) _dataSO->level = 1;
     _levelIndex = (level() - 1) % int(_levels.size());
+}
+
+void LevelManager::playOnly(const std::string& file) {
+    _levels.clear();
+    host::Asset* asset = host::AssetDatabase::loadFile(file);
+    if (!asset) return;  // the database said why; initialize() warns of the empty list
+    // A level's LevelSO asset names its template; a template is wrapped in a LevelSO of our own.
+    if (auto* level = dynamic_cast<LevelSO*>(asset)) {
+        _levels.emplace_back(level);
+    } else if (auto* prefab = dynamic_cast<host::ObjectTemplate*>(asset)) {
+        _ownLevel = std::make_unique<LevelSO>();
+        _ownLevel->setName(std::filesystem::path(file).stem().string());
+        _ownLevel->levelPrefab = prefab;
+        _levels.emplace_back(_ownLevel.get());
+    } else {
+        host::Log::error("[LevelManager::initialize] '" + file + "' is neither a level template nor a LevelSO.");
+        return;
+    }
+    host::Log::info("[LevelManager::initialize] Playing '" + file + "' on its own.");
 }
 
 LevelSO* LevelManager::currentLevel() const {

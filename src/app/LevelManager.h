@@ -1,10 +1,14 @@
 // LevelManager: the ordered list of level templates and the level number. The number is the
 // persisted DataSO.level (counted from 1); the index into the list wraps around while the number
-// keeps counting, so level 6 of a five-level list plays the first template again.
+// keeps counting, so level 6 of a five-level list plays the first template again. Started with
+// --level FILE, the list is that one template and nothing is saved: a level tried on its own
+// leaves the player's progress as it was.
 #pragma once
 
 #include <boost/describe.hpp>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/LevelSO.h"
@@ -31,9 +35,16 @@ public:
     int playedLevel() const { return _playedLevel > 0 ? _playedLevel : level(); }
     int levelIndex() const { return _levelIndex; }
     std::size_t levelCount() const { return _levels.size(); }
+    // The level templates in play order.
+    const std::vector<host::Ref<LevelSO>>& levels() const { return _levels; }
     LevelSO* levelAt(std::size_t index) const { return index < _levels.size() ? _levels[index].get() : nullptr; }
 
 private:
+    // Makes the list the one level in `file` (a path on disk): a level template or a level's
+    // LevelSO asset. Empty when it cannot be loaded.
+    void playOnly(const std::string& file);
+
+    std::unique_ptr<LevelSO> _ownLevel;  // the LevelSO made for --level
     std::vector<host::Ref<LevelSO>> _levels;
     host::Ref<DataSO> _dataSO;
     host::Ref<Database> _database;

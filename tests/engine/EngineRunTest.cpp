@@ -2,32 +2,20 @@
 // to headless when no display can be reached.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "host/render/Image.h"
+#include "RunCommand.h"
 #include "TempDir.h"
+#include "host/render/Image.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using testing_support::RunResult;
 
 RunResult runProgram(const std::string& arguments, const std::string& environment = {}) {
-    std::string command = environment + " \"" + HATCHWAY_BINARY + "\" " + arguments + " 2>/dev/null";
-    RunResult r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe)) r.output += buffer.data();
-    int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::runCommand(environment + " \"" + HATCHWAY_BINARY + "\" " + arguments);
 }
 
 class EngineRun : public ::testing::Test {

@@ -67,6 +67,22 @@ TEST(ProgramOptions, RejectsWrongCommandLines) {
     }
 }
 
+TEST(ProgramOptions, ContentFromElsewhere) {
+    auto r = host::parseProgramOptions({"--assets", "/tmp/a", "--level", "x/level05.json"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->assetDir, "/tmp/a");
+    EXPECT_EQ(r.options->levelFile, "x/level05.json");
+    const host::ProgramOptions none = *host::parseProgramOptions({}).options;
+    EXPECT_TRUE(none.assetDir.empty());
+    EXPECT_TRUE(none.levelFile.empty());
+    for (const char* flag : {"--assets", "--level"}) {
+        auto wrong = host::parseProgramOptions({flag});
+        EXPECT_FALSE(wrong.options) << flag;
+        EXPECT_NE(wrong.error.find(flag), std::string::npos) << wrong.error;
+        EXPECT_NE(host::programUsage().find(std::string("  ") + flag + " "), std::string::npos) << flag;
+    }
+}
+
 TEST(ProgramOptions, SizeTakesWidthByHeightInPixels) {
     auto r = host::parseProgramOptions({"--size", "1000x600"});
     ASSERT_TRUE(r.options) << r.error;

@@ -107,4 +107,40 @@ TEST(EngineContext, WhatTheHostKeepsPerContextStaysApart) {
     EXPECT_FALSE(logA->has("from b"));
 }
 
+// A line forwarded from another context reaches the current context's captures and file with its
+// level, and not standard error, which the logging context wrote already.
+TEST(EngineContext, AForwardedLogLineReachesTheCurrentContextOnly) {
+    EngineContext a, b;
+    std::optional<testing_support::LogCapture> logA, logB;
+    const std::string file = ::testing::TempDir() + "forwarded.log";
+    {
+        EngineContext::Scope s(a);
+        logA.emplace();
+        ASSERT_TRUE(host::Log::openFile(file));
+    }
+    {
+        EngineContext::Scope s(b);
+        logB.emplace();
+    }
+    const bool hadStderr = host::Log::stderrEnabled();
+    host::Log::setStderr(true);
+    ::testing::internal::CaptureStderr();
+    {
+        EngineContext::Scope s(a);
+        host::Log::forward({host::LogLevel::Error, "from elsewhere"});
+    }
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    host::Log::setStderr(hadStderr);
+    {
+        EngineContext::Scope s(a);
+        host::Log::closeFile();
+    }
+    EXPECT_EQ(logA->count(host::LogLevel::Error, "from elsewhere"), 1);
+    EXPECT_FALSE(logB->has("from elsewhere"));
+    EXPECT_EQ(stderrText.find("from elsewhere"), std::string::npos) << stderrText;
+    EXPECT_EQ(host::Files::readAll(file), std::optional<std::string>("[error] from elsewhere\n"));
+    logB.reset();  // the reverse of their making, so standard error ends as it was
+    logA.reset();
+}
+
 }  // namespace

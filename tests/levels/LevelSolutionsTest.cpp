@@ -9,7 +9,8 @@
 #include <fmt/ranges.h>
 
 #include "GameSession.h"
-#include "LevelCatalog.h"
+#include "LevelList.h"
+#include "LogCapture.h"
 #include "app/AutoPlayer.h"
 #include "app/GameManager.h"
 #include "game/Chick.h"
@@ -29,12 +30,24 @@ struct Completion {
     std::optional<int> savedAfterNext;
 };
 
+// The shipped level list, read once. Its reading runs a game of its own.
+const LevelList& shipped() {
+    static const LevelList list = readLevelList();
+    return list;
+}
+
+const std::string& templateOf(int number) { return shipped().levels.at(std::size_t(number - 1)).templatePath; }
+
 TEST(LevelSolutions, EveryLevelIsCompletedByItsSolutionInPlayOrder) {
+    const LevelList& list = shipped();
+    ASSERT_TRUE(list.error.empty() && list.problems.empty()) << list.error;
+    const int count = int(list.levels.size());
+    testing_support::LogCapture log;
     GameSession game({.savedLevel = 1, .autoplay = true});
     ASSERT_TRUE(game.ok()) << game.error();
     std::vector<Completion> done;
     std::size_t loads = 0;
-    // 12 levels of at most ~17 s each, and a second between a result and the next level.
+    // At most ~17 s a level, and a second between a result and the next level.
     const bool finished = game.stepUntil(
         [&] {
             if (int(done.size()) < game.completed()) done.push_back({game.level(), game.levelTemplate(), {}});
@@ -42,23 +55,23 @@ TEST(LevelSolutions, EveryLevelIsCompletedByItsSolutionInPlayOrder) {
                 loads = game.loadedFrames().size();
                 if (!done.empty() && !done.back().savedAfterNext) done.back().savedAfterNext = game.savedLevelOnDisk();
             }
-            return loads == std::size_t(kLevelCount) + 1 || game.failed() > 0;
+            return loads == std::size_t(count) + 1 || game.failed() > 0;
         },
-        60 * 60 * 4);
+        count * 60 * 20);
     ASSERT_TRUE(finished) << "stopped after " << done.size() << " levels";
     EXPECT_EQ(game.failed(), 0) << "failed in level " << game.level() << " (" << game.failedBy() << ")";
-    ASSERT_EQ(done.size(), std::size_t(kLevelCount));
-    for (int n = 1; n <= kLevelCount; ++n) {
-        const Completion& c = done[std::size_t(n - 1)];
-        EXPECT_EQ(c.level, n);
-        EXPECT_EQ(c.levelTemplate, templatePath(n));
-        EXPECT_EQ(c.savedAfterNext, n + 1) << "after level " << n;
-        EXPECT_EQ(game.log().count(fmt::format("Level {}: completed", n)), 1) << game.log().dump();
+    ASSERT_EQ(done.size(), std::size_t(count));
+    for (const LevelEntry& l : list.levels) {
+        const Completion& c = done[std::size_t(l.number - 1)];
+        EXPECT_EQ(c.level, l.number);
+        EXPECT_EQ(c.levelTemplate, l.templatePath);
+        EXPECT_EQ(c.savedAfterNext, l.number + 1) << "after " << l.name;
+        EXPECT_EQ(log.count(fmt::format("Level {}: completed", l.number)), 1) << log.dump();
     }
     // After the last template the first one plays again, numbered on.
-    EXPECT_EQ(game.level(), kLevelCount + 1);
-    EXPECT_EQ(game.levelTemplate(), templatePath(1));
-    EXPECT_EQ(game.log().errors(), 0) << game.log().dump();
+    EXPECT_EQ(game.level(), count + 1);
+    EXPECT_EQ(game.levelTemplate(), templateOf(1));
+    EXPECT_EQ(log.errors(), 0) << log.dump();
 }
 
 // The HUD button whose click calls `method`, shown or not.
@@ -74,10 +87,12 @@ host::UIButton* resultButton(host::World& world, const char* method) {
 constexpr const char* kWalkIntoTheGuard = "frame 1-75 joystick 1 0\nframe 76-600 joystick 0 1\n";
 
 TEST(LevelSolutions, ACaughtPlayerRetriesTheSameLevelWithoutSaving) {
+    const std::string level3 = templateOf(3);
+    testing_support::LogCapture log;
     GameSession game({.savedLevel = 3, .autoplay = true});
     ASSERT_TRUE(game.ok()) << game.error();
     game.step();
-    ASSERT_EQ(game.levelTemplate(), templatePath(3));
+    ASSERT_EQ(game.levelTemplate(), level3);
     const std::optional<int> savedBefore = game.savedLevelOnDisk();
     host::Ref<host::GameObject> firstInstance(game.levelRoot());
     // Replaces the shipped solution the autoplayer has just set.
@@ -88,7 +103,7 @@ TEST(LevelSolutions, ACaughtPlayerRetriesTheSameLevelWithoutSaving) {
     EXPECT_EQ(game.results(), expected);
     EXPECT_FALSE(game.player()->canMove());
     EXPECT_EQ(game.failedBy(), "Guard");
-    EXPECT_EQ(game.log().count("Level 3: failed"), 1) << game.log().dump();
+    EXPECT_EQ(log.count("Level 3: failed"), 1) << log.dump();
     game.step();
     host::UIButton* retry = resultButton(game.world(), "onRetryAction");
     host::UIButton* next = resultButton(game.world(), "onNextAction");
@@ -101,10 +116,10 @@ TEST(LevelSolutions, ACaughtPlayerRetriesTheSameLevelWithoutSaving) {
     // The guard walks on and may touch the standing player again before that: it fails again,
     // but the first result decided.
     const int failures = game.failed();
-    EXPECT_EQ(game.log().count("Level 3: failed"), 1);
+    EXPECT_EQ(log.count("Level 3: failed"), 1);
     game.step();
     EXPECT_FALSE(firstInstance) << "the caught level's instance is still there";
-    EXPECT_EQ(game.levelTemplate(), templatePath(3));
+    EXPECT_EQ(game.levelTemplate(), level3);
     EXPECT_EQ(game.level(), 3);
     EXPECT_EQ(game.savedLevelOnDisk(), savedBefore);
     EXPECT_FALSE(retry->isActiveAndEnabled());
@@ -115,7 +130,7 @@ TEST(LevelSolutions, ACaughtPlayerRetriesTheSameLevelWithoutSaving) {
     ASSERT_TRUE(game.stepUntil([&] { return game.completed() > 0 || game.failed() > failures; }, 60 * 15));
     EXPECT_EQ(game.completed(), 1);
     EXPECT_EQ(game.failed(), failures) << fmt::format("{}", fmt::join(game.results(), ", "));
-    EXPECT_EQ(game.log().count("Level 3: completed"), 1);
+    EXPECT_EQ(log.count("Level 3: completed"), 1);
 }
 
 // A retry builds the new copy right where the caught player stands; the old copy must not play
@@ -138,6 +153,7 @@ TEST(LevelSolutions, TheOldLevelCopyTakesNothingFromTheNewOne) {
 }
 
 TEST(LevelSolutions, WithoutAutoplayNothingIsPlayed) {
+    testing_support::LogCapture log;
     GameSession game({.savedLevel = 1, .autoplay = false});
     ASSERT_TRUE(game.ok()) << game.error();
     game.step();
@@ -147,20 +163,22 @@ TEST(LevelSolutions, WithoutAutoplayNothingIsPlayed) {
     EXPECT_EQ(game.completed(), 0);
     EXPECT_EQ(game.input().script(), nullptr);
     EXPECT_LT((game.player()->transform().position() - start).magnitude(), 0.05f);
-    EXPECT_EQ(game.log().countContaining("Level 1:"), 0);
+    EXPECT_EQ(log.countContaining("Level 1:"), 0);
 }
 
 TEST(LevelSolutions, EveryLevelHasAParsableSolutionAndRoute) {
-    for (int n = 1; n <= kLevelCount; ++n) {
-        for (const std::string& path : {solutionPath(n), routePath(n)}) {
+    ASSERT_FALSE(shipped().levels.empty());
+    for (const LevelEntry& l : shipped().levels) {
+        for (const std::string& path : {l.solutionPath, l.routePath}) {
             std::optional<std::string> text = host::AssetDatabase::readFile(path);
             ASSERT_TRUE(text) << path;
-            if (path == solutionPath(n)) {
+            if (path == l.solutionPath) {
                 host::ScriptParseResult parsed = host::ScriptedInput::parse(*text, path);
                 EXPECT_TRUE(parsed) << parsed.error;
             }
         }
-        EXPECT_EQ(AutoPlayer::solutionPathFor(templatePath(n)), solutionPath(n));
+        EXPECT_EQ(l.solutionPath, AutoPlayer::solutionPathFor(l.templatePath));
+        EXPECT_EQ(l.solutionPath, "solutions/" + l.name + ".txt");
     }
 }
 

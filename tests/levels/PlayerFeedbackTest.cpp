@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "GameSession.h"
-#include "LevelCatalog.h"
+#include "LevelList.h"
 #include "game/Guard.h"
 #include "host/input/ScriptedInput.h"
 #include "host/ui/UIText.h"
@@ -20,6 +20,11 @@
 namespace {
 
 using levels::GameSession;
+
+// The shipped level list's template of level `number`.
+std::string templateOf(const levels::LevelList& list, int number) {
+    return list.levels.at(std::size_t(number - 1)).templatePath;
+}
 
 void play(GameSession& game, const std::string& script) {
     auto parsed = host::ScriptedInput::parse(script, "feedback");
@@ -93,6 +98,7 @@ TEST(PlayerFeedback, TheShippedSolutionEarnsThreeStars) {
 }
 
 TEST(PlayerFeedback, LevelSelectPlaysAnEarlierLevelWithoutLoweringTheSavedOne) {
+    const levels::LevelList list = levels::readLevelList();
     GameSession game({.savedLevel = 4, .autoplay = false});
     ASSERT_TRUE(game.ok()) << game.error();
     game.step();
@@ -109,7 +115,7 @@ TEST(PlayerFeedback, LevelSelectPlaysAnEarlierLevelWithoutLoweringTheSavedOne) {
     game.step();
     EXPECT_FALSE(pause->isOpen());
     EXPECT_EQ(game.world().time().timeScale, 1.0f);
-    EXPECT_EQ(game.levelTemplate(), levels::templatePath(2));
+    EXPECT_EQ(game.levelTemplate(), templateOf(list, 2));
     EXPECT_EQ(game.level(), 4) << "the saved level stays";
     EXPECT_EQ(game.levelManager()->playedLevel(), 2);
     auto* label = game.world().findObjectOfType<UIGameMenuCanvas>()->gameObject().transform().find("Panel/Level Label");
@@ -118,7 +124,7 @@ TEST(PlayerFeedback, LevelSelectPlaysAnEarlierLevelWithoutLoweringTheSavedOne) {
     // Next from there plays level 3 and still saves nothing lower.
     game.world().findObjectOfType<UIGameMenuCanvas>()->onNextAction();
     game.step();
-    EXPECT_EQ(game.levelTemplate(), levels::templatePath(3));
+    EXPECT_EQ(game.levelTemplate(), templateOf(list, 3));
     EXPECT_EQ(game.level(), 4);
     EXPECT_EQ(game.savedLevelOnDisk(), onDisk) << "nothing was saved";
 }

@@ -9,6 +9,7 @@
 #include "host/app/WindowMemory.h"
 #include "host/app/WindowEventRouter.h"
 #include "host/audio/AudioSystem.h"
+#include "host/content/AssetDatabase.h"
 #include "host/content/ContentLoader.h"
 #include "host/core/Log.h"
 #include "host/files/Files.h"
@@ -54,6 +55,19 @@ bool Engine::setUp() {
             return false;
         }
         Files::setPersistentDataPath(_options.dataDir);
+    }
+    if (!_options.assetDir.empty()) {
+        if (!Files::isDirectory(_options.assetDir)) {
+            Log::error("The asset directory '" + _options.assetDir + "' does not exist.");
+            _setUpFailureStatus = 2;
+            return false;
+        }
+        AssetDatabase::setRoot(_options.assetDir);
+    }
+    if (!_options.levelFile.empty() && !Files::exists(_options.levelFile)) {
+        Log::error("The level file '" + _options.levelFile + "' does not exist.");
+        _setUpFailureStatus = 2;
+        return false;
     }
     _world = std::make_unique<World>(_context);
     _world->setSceneLoader(&loadSceneFile);

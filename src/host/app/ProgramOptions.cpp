@@ -68,6 +68,8 @@ std::string programUsage() {
            "  --seed S            seed of the random number generator\n"
            "  --input FILE        drive the input from a scripted input file\n"
            "  --scene NAME        start in scene NAME instead of \"Main\"\n"
+           "  --assets DIR        read the assets from DIR instead of the built-in asset directory\n"
+           "  --level FILE        play the level template FILE on its own instead of the level list\n"
            "  --autoplay          play the levels' shipped solutions\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --size WxH          window and headless screen size in pixels (e.g. 1000x600)\n"
@@ -110,6 +112,10 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
             if (!value(o.inputFile)) return {std::nullopt, "--input needs a file name"};
         } else if (a == "--scene") {
             if (!value(o.scene)) return {std::nullopt, "--scene needs a scene name"};
+        } else if (a == "--assets") {
+            if (!value(o.assetDir)) return {std::nullopt, "--assets needs a directory"};
+        } else if (a == "--level") {
+            if (!value(o.levelFile)) return {std::nullopt, "--level needs a level template file"};
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
         } else if (a == "--size") {

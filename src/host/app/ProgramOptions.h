@@ -17,6 +17,8 @@ struct ProgramOptions {
     bool seedSet = false;
     std::string inputFile;        // scripted input
     std::string scene = "Main";   // start scene
+    std::string assetDir;         // reads the assets from here instead of the built-in directory
+    std::string levelFile;        // plays this level (its template or LevelSO file) on its own
     bool autoplay = false;
     std::string screenshot;       // PNG of the last frame
     std::string audioOut;         // WAV of the mix, rendered at a fixed rate (headless only)

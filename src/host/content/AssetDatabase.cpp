@@ -167,14 +167,12 @@ Asset* loadJsonAsset(const std::string& path, std::string_view text) {
 
 }  // namespace
 
-Asset* AssetDatabase::loadAsset(std::string_view requested) {
-    std::string path, error;
-    if (!normalizePath(requested, path, error)) return fail(std::string(requested), error), nullptr;
+Asset* AssetDatabase::loadFrom(const std::string& path, const std::string& file) {
     auto& s = state();
-    if (auto it = s.loaded.find(path); it != s.loaded.end()) return it->second.get();
     try {
-        auto text = Files::readAll(s.root + "/" + path);
+        auto text = Files::readAll(file);
         if (!text) return fail(path, "file not found"), nullptr;
+        std::string error;
         std::string ext = std::filesystem::path(path).extension().string();
         Asset* asset = nullptr;
         if (ext == ".json") {
@@ -194,6 +192,27 @@ Asset* AssetDatabase::loadAsset(std::string_view requested) {
         fail(path, e.what());
         return nullptr;
     }
+}
+
+Asset* AssetDatabase::loadAsset(std::string_view requested) {
+    std::string path, error;
+    if (!normalizePath(requested, path, error)) return fail(std::string(requested), error), nullptr;
+    auto& s = state();
+    if (auto it = s.loaded.find(path); it != s.loaded.end()) return it->second.get();
+    return loadFrom(path, s.root + "/" + path);
+}
+
+Asset* AssetDatabase::loadFile(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path absolute = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    const fs::path root = fs::weakly_canonical(fs::absolute(state().root, ec), ec);
+    const fs::path inRoot = absolute.lexically_relative(root);
+    if (!inRoot.empty() && *inRoot.begin() != "..") return loadAsset(inRoot.generic_string());
+    // An absolute key: no asset path of a content file can name it (they are relative).
+    const std::string key = absolute.generic_string();
+    if (auto it = state().loaded.find(key); it != state().loaded.end()) return it->second.get();
+    return loadFrom(key, key);
 }
 
 void AssetDatabase::unloadAll() {

@@ -36,6 +36,17 @@ public:
         if (a && !t) logWrongType(*a, typeid(T));
         return t;
     }
+    // The asset in `file`, a path on disk as a command line gives it: the asset of the matching
+    // asset path when the file lies below the root, otherwise the file read as an asset of its
+    // own, shared under its absolute path (which is then its assetPath()). nullptr after an error
+    // line, as loadAsset. References inside the file are asset paths below the root all the same.
+    static Asset* loadFile(const std::string& file);
+    template <class T> static T* loadFile(const std::string& file) {
+        Asset* a = loadFile(file);
+        T* t = dynamic_cast<T*>(a);
+        if (a && !t) logWrongType(*a, typeid(T));
+        return t;
+    }
     // The asset at `path` if it is loaded; never loads.
     static Asset* find(std::string_view path);
     // Every loaded asset gets onDisable, then is destroyed: references to it report none; a later
@@ -55,6 +66,8 @@ public:
     static bool normalizePath(std::string_view path, std::string& out, std::string& error);
 
 private:
+    // Builds and stores the asset of `path` from the file `file`; nullptr after an error line.
+    static Asset* loadFrom(const std::string& path, const std::string& file);
     static void logWrongType(const Asset& asset, const std::type_info& expected);
 };
 

@@ -38,9 +38,8 @@ const char* logLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::write(LogLevel level, std::string_view text) {
-    LogState& s = state();
-    if (toStderr.load(std::memory_order_relaxed)) std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
+namespace {
+void toSinks(LogState& s, LogLevel level, std::string_view text) {
     if (s.file) {
         std::fprintf(s.file, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
         std::fflush(s.file);
@@ -52,6 +51,15 @@ void Log::write(LogLevel level, std::string_view text) {
         for (auto& [id, sink] : sinks) sink(line);
     }
 }
+}  // namespace
+
+void Log::write(LogLevel level, std::string_view text) {
+    LogState& s = state();
+    if (toStderr.load(std::memory_order_relaxed)) std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
+    toSinks(s, level, text);
+}
+
+void Log::forward(const LogLine& line) { toSinks(state(), line.level, line.text); }
 
 bool Log::openFile(const std::string& path) {
     closeFile();

@@ -39,6 +39,10 @@ public:
     // Adds a sink to the current context and returns its id for removeSink (in the same context).
     static int addSink(Sink sink);
     static void removeSink(int id);
+    // Hands a line logged in another context to the current context's file and sinks, but not to
+    // standard error, which had it already: a context that runs worlds of its own passes their
+    // lines on to the one that asked for them.
+    static void forward(const LogLine& line);
 };
 
 }  // namespace host

@@ -15,12 +15,16 @@ namespace levels {
 
 struct SolveResult {
     bool completed = false;
-    std::string script;   // the solution, ready to be written to solutions/levelNN.txt
-    std::string error;    // why it did not complete: "<route>:<line>: ..."
-    int frames = 0;       // level frames played until "LEVEL_COMPLETED" (or the failure)
+    std::string script;  // the solution, ready to be written to solutions/levelNN.txt
+    std::string error;   // why it did not complete: "<route>:<line>: ..."
+    int frames = 0;      // level frames played until "LEVEL_COMPLETED" (or the failure)
 };
 
-// Gives up after `maxFrames` level frames.
-SolveResult solveRoute(GameSession& session, const Route& route, int maxFrames = 60 * 60);
+struct SolveOptions {
+    int maxFrames = 60 * 60;  // gives up after this many level frames
+    bool trace = false;       // prints the player and the chicks to stdout while solving
+};
+
+SolveResult solveRoute(GameSession& session, const Route& route, const SolveOptions& options = {});
 
 }  // namespace levels

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include <fmt/format.h>
@@ -48,8 +47,8 @@ Vec2 xz(const host::Vec3& v) { return {v.x, v.z}; }
 
 class Solver {
 public:
-    Solver(GameSession& session, const Route& route, int maxFrames)
-        : _s(session), _route(route), _maxFrames(maxFrames) {}
+    Solver(GameSession& session, const Route& route, const SolveOptions& options)
+        : _s(session), _route(route), _maxFrames(options.maxFrames), _trace(options.trace) {}
 
     SolveResult run() {
         SolveResult r;
@@ -66,7 +65,8 @@ public:
                 std::string guards;
                 for (Guard* g : _s.world().findObjectsOfType<Guard>()) {
                     const host::Vec3 p = g->transform().position();
-                    guards += fmt::format(" {} at {:.2f} {:.2f};", g->transform().parent()->gameObject().name(), p.x, p.z);
+                    guards +=
+                        fmt::format(" {} at {:.2f} {:.2f};", g->transform().parent()->gameObject().name(), p.x, p.z);
                 }
                 r.error = where(fmt::format("caught by {} in level frame {};{}", _s.failedBy(), levelFrame, guards));
                 break;
@@ -103,9 +103,7 @@ public:
     }
 
 private:
-    const RouteStep* current() const {
-        return _index < _route.steps.size() ? &_route.steps[_index] : nullptr;
-    }
+    const RouteStep* current() const { return _index < _route.steps.size() ? &_route.steps[_index] : nullptr; }
     std::string where(const std::string& what) const {
         const RouteStep* step = current();
         const Vec2 p = player();
@@ -305,13 +303,13 @@ private:
     Vec2 _finger = kTouchOrigin;
     std::vector<FrameInput> _frames;
     std::string _error;
-    bool _trace = std::getenv("HATCHWAY_TRACE") != nullptr;
+    bool _trace = false;
 };
 
 }  // namespace
 
-SolveResult solveRoute(GameSession& session, const Route& route, int maxFrames) {
-    return Solver(session, route, maxFrames).run();
+SolveResult solveRoute(GameSession& session, const Route& route, const SolveOptions& options) {
+    return Solver(session, route, options).run();
 }
 
 }  // namespace levels

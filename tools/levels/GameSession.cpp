@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +11,7 @@
 #include "core/Events.h"
 #include "host/app/ProgramOptions.h"
 #include "host/content/AssetDatabase.h"
-#include "host/content/ContentLoader.h"
+#include "host/core/Log.h"
 #include "host/files/Files.h"
 #include "persistence/DataSO.h"
 #include "persistence/SaveFile.h"
@@ -20,20 +20,36 @@ namespace levels {
 
 namespace fs = std::filesystem;
 
-GameSession::GameSession(Options options) {
-    host::Files::setPersistentDataPath(_dataDir.path());
+namespace {
+
+// A fresh directory under the system's temporary directory; empty when none could be made.
+std::string makeDataDir() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "hatchway-levels-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+}  // namespace
+
+GameSession::GameSession(Options options) : _caller(&host::EngineContext::current()), _dataDir(makeDataDir()) {
+    if (_dataDir.empty()) {
+        _error = "no temporary data directory could be made";
+        return;
+    }
     host::ProgramOptions launch;
     launch.headless = true;
     launch.autoplay = options.autoplay;
-    launch.dataDir = _dataDir.path();
-    host::setLaunchOptions(launch);
-    host::installContentLoader();
-
-    _world = std::make_unique<host::World>(_context);
-    _world->setClock(std::make_unique<host::FixedStepClock>(1.0 / 60.0));
-    host::InputSystem::install(*_world);
-    if (!_world->loadScene("Main")) {
-        _error = "the start scene did not load";
+    launch.dataDir = _dataDir;
+    launch.assetDir = options.assetDir;
+    launch.levelFile = options.levelFile;
+    _engine = std::make_unique<host::Engine>(launch);
+    _contextScope.emplace(_engine->context());
+    host::Log::addSink([caller = _caller](const host::LogLine& line) {
+        host::EngineContext::Scope scope(*caller);
+        host::Log::forward(line);
+    });
+    if (!_engine->start()) {
+        _error = "the game did not start (see the log)";
         return;
     }
     // The database has read the (absent) saves; the game manager reads the number in its first frame.
@@ -41,7 +57,14 @@ GameSession::GameSession(Options options) {
     listen();
 }
 
-GameSession::~GameSession() { _world.reset(); }
+GameSession::~GameSession() {
+    _contextScope.reset();
+    _engine.reset();
+    if (!_dataDir.empty()) {
+        std::error_code ignored;
+        fs::remove_all(_dataDir, ignored);
+    }
+}
 
 void GameSession::listen() {
     Vantor::Dispatcher* d = Vantor::Dispatcher::instance();
@@ -50,22 +73,28 @@ void GameSession::listen() {
         return;
     }
     d->add<host::Object*>(Events::LEVEL_LOADED, Vantor::EventHandler<host::Object*>(this, &GameSession::onLoaded));
-    d->add<host::Object*>(Events::LEVEL_COMPLETED, Vantor::EventHandler<host::Object*>(this, &GameSession::onCompleted));
+    d->add<host::Object*>(Events::LEVEL_COMPLETED,
+                          Vantor::EventHandler<host::Object*>(this, &GameSession::onCompleted));
     d->add<host::Object*>(Events::LEVEL_FAILED, Vantor::EventHandler<host::Object*>(this, &GameSession::onFailed));
     d->add<int>(Events::DISABLE_PLAYER_CONTROLLER, Vantor::EventHandler<int>(this, &GameSession::onDisable));
 }
 
 void GameSession::onLoaded(host::Object*, Vantor::Event<host::Object*>&) {
     _loadedFrames.push_back(frame());
+    _resultFrame = -1;
     _results.emplace_back(Events::LEVEL_LOADED);
+}
+void GameSession::noteResult(std::string_view name) {
+    if (_resultFrame < 0) _resultFrame = frame();
+    _results.emplace_back(name);
 }
 void GameSession::onCompleted(host::Object*, Vantor::Event<host::Object*>&) {
     ++_completed;
-    _results.emplace_back(Events::LEVEL_COMPLETED);
+    noteResult(Events::LEVEL_COMPLETED);
 }
 void GameSession::onFailed(host::Object* sender, Vantor::Event<host::Object*>&) {
     ++_failed;
-    _results.emplace_back(Events::LEVEL_FAILED);
+    noteResult(Events::LEVEL_FAILED);
     _failedBy = sender ? sender->name() : "null";
 }
 void GameSession::onDisable(host::Object*, Vantor::Event<int>&) {
@@ -74,18 +103,18 @@ void GameSession::onDisable(host::Object*, Vantor::Event<int>&) {
 }
 
 void GameSession::step(int frames) {
-    for (int i = 0; i < frames; ++i) _world->step();
+    for (int i = 0; i < frames; ++i) _engine->step();
 }
 
 bool GameSession::stepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        _world->step();
+        if (!_engine->step()) return done();
         if (done()) return true;
     }
     return false;
 }
 
-LevelManager* GameSession::levelManager() const { return _world->findObjectOfType<LevelManager>(); }
+LevelManager* GameSession::levelManager() const { return _engine->world().findObjectOfType<LevelManager>(); }
 
 int GameSession::level() const {
     LevelManager* m = levelManager();
@@ -100,7 +129,7 @@ std::optional<int> GameSession::savedLevelOnDisk() const {
 }
 
 host::GameObject* GameSession::levelRoot() const {
-    LevelGenerator* g = _world->findObjectOfType<LevelGenerator>();
+    LevelGenerator* g = _engine->world().findObjectOfType<LevelGenerator>();
     return g ? g->generatedLevel() : nullptr;
 }
 

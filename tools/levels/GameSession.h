@@ -1,21 +1,28 @@
-// The game in-process as `hatchway --headless` runs it: the start scene on a fixed 1/60 s clock,
-// with its saves in a fresh temporary data directory, optionally with --autoplay. The first level
-// played is the one of `savedLevel`. Records the frame of every "LEVEL_LOADED" and counts results.
-// The session has an engine context of its own, current from construction to destruction (so
-// sessions nest, and are destroyed in the reverse order of their making).
+// The game in-process as `hatchway --headless` runs it, through the Engine: the start scene on a
+// fixed 1/60 s clock with its saves in a fresh temporary data directory, optionally with
+// --autoplay, another asset directory (--assets) or one level template on its own (--level). The
+// first level played is the one of `savedLevel`. Records the frame of every "LEVEL_LOADED" and
+// the results, in order.
+//
+// The session's Engine has an engine context of its own (assets, launch options, data directory,
+// log), so sessions run side by side, on one thread or on several. Engine::step installs it around
+// every step; the session also keeps it current on its thread from construction to destruction,
+// so what the caller reads between steps (an asset, the save file) is the session's (sessions on
+// one thread nest, and are destroyed in the reverse order of their making). Every line the game
+// logs is passed on to the context that was current when the session was made.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "LogCapture.h"
-#include "TempDir.h"
 #include "app/LevelManager.h"
 #include "core/Event.h"
 #include "game/Player.h"
+#include "host/app/Engine.h"
 #include "host/input/InputSystem.h"
 #include "host/scene/World.h"
 
@@ -26,20 +33,21 @@ public:
     struct Options {
         int savedLevel = 1;
         bool autoplay = false;
+        std::string assetDir{};   // empty: the built-in asset directory
+        std::string levelFile{};  // a level template played on its own, as `hatchway --level FILE`
     };
     explicit GameSession(Options options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // False (with the reason in error()) when the start scene could not be loaded.
+    // False (with the reason in error()) when the game could not start.
     bool ok() const { return _error.empty(); }
     const std::string& error() const { return _error; }
 
-    host::World& world() { return *_world; }
-    const testing_support::LogCapture& log() const { return _log; }
-    host::InputSystem& input() { return host::InputSystem::install(*_world); }
-    int frame() const { return _world->time().frameCount; }
+    host::World& world() { return _engine->world(); }
+    host::InputSystem& input() { return host::InputSystem::install(world()); }
+    int frame() const { return _engine->world().time().frameCount; }
     void step(int frames = 1);
     // Steps until `done` holds (tested after each frame) or `maxFrames` have run; true when it held.
     bool stepUntil(const std::function<bool()>& done, int maxFrames);
@@ -49,6 +57,8 @@ public:
     const std::vector<int>& loadedFrames() const { return _loadedFrames; }
     int completed() const { return _completed; }
     int failed() const { return _failed; }
+    // The world frame of the current level's first result (since its "LEVEL_LOADED"), -1 before.
+    int resultFrame() const { return _resultFrame; }
     // The name of the sender of the last "LEVEL_FAILED".
     const std::string& failedBy() const { return _failedBy; }
     int disabledPlayer() const { return _disabledPlayer; }
@@ -72,16 +82,17 @@ private:
     void onCompleted(host::Object*, Vantor::Event<host::Object*>&);
     void onFailed(host::Object*, Vantor::Event<host::Object*>&);
     void onDisable(host::Object*, Vantor::Event<int>&);
+    void noteResult(std::string_view name);
 
-    host::EngineContext _context;
-    host::EngineContext::Scope _contextScope{_context};
-    testing_support::LogCapture _log;
-    TempDir _dataDir;
-    std::unique_ptr<host::World> _world;
+    host::EngineContext* _caller;  // current when the session was made: it gets the game's log
+    std::string _dataDir;          // removed with the session
+    std::unique_ptr<host::Engine> _engine;
+    std::optional<host::EngineContext::Scope> _contextScope;  // the engine's, while the session lives
     std::string _error;
     std::vector<int> _loadedFrames;
     int _completed = 0;
     int _failed = 0;
+    int _resultFrame = -1;
     std::string _failedBy;
     int _disabledPlayer = 0;
     std::vector<std::string> _results;

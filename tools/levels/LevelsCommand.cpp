@@ -1,0 +1,313 @@
+#include "LevelsCommand.h"
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "LevelList.h"
+#include "LevelPreview.h"
+#include "LevelTrace.h"
+#include "Slack.h"
+#include "SolutionPlay.h"
+#include "SolutionWriter.h"
+#include "WorldPool.h"
+#include "host/core/Log.h"
+
+namespace levels {
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kFailed = 1;
+
+struct CommandLine {
+    std::string assetDir;
+    int workers = defaultWorkers();
+    bool verbose = false;
+    std::string command;
+    std::vector<std::string> levels;  // the positional arguments after the command
+    std::set<std::string> flags;      // the command's own flags that were given
+    std::string out;
+    bool trace = false;
+    int maxDelay = 120;
+    int every = 30;
+    bool fromPrevious = false;
+    PreviewView view = PreviewView::Above;
+};
+
+// Each command's own flags; --assets, --jobs and --verbose go with every command.
+const std::map<std::string, std::set<std::string>, std::less<>>& commandFlags() {
+    static const std::map<std::string, std::set<std::string>, std::less<>> flags{
+        {"list", {}},
+        {"verify", {}},
+        {"solve", {"--out", "--trace"}},
+        {"preview", {"--out", "--view"}},
+        {"slack", {"--max"}},
+        {"ramp", {"--max"}},
+        {"trace", {"--every", "--from-previous"}},
+    };
+    return flags;
+}
+
+bool parseCount(const std::string& s, int least, int& out) {
+    int n = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc() || p != s.data() + s.size() || n < least) return false;
+    out = n;
+    return true;
+}
+
+// The parsed command line, or the reason it is wrong in `error`.
+std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        auto count = [&](int least, int& out) {
+            std::optional<std::string> v = value(least > 0 ? "a whole number above 0" : "a whole number");
+            if (!v) return false;
+            if (parseCount(*v, least, out)) return true;
+            error = a + (least > 0 ? " needs a whole number above 0" : " needs a whole number");
+            return false;
+        };
+        if (a.rfind("--", 0) != 0) {
+            if (c.command.empty())
+                c.command = a;
+            else
+                c.levels.push_back(a);
+            continue;
+        }
+        if (a != "--assets" && a != "--jobs" && a != "--verbose") c.flags.insert(a);
+        if (a == "--assets") {
+            std::optional<std::string> v = value("a directory");
+            if (!v) return std::nullopt;
+            c.assetDir = *v;
+        } else if (a == "--jobs") {
+            if (!count(1, c.workers)) return std::nullopt;
+        } else if (a == "--verbose") {
+            c.verbose = true;
+        } else if (a == "--out") {
+            std::optional<std::string> v = value("a file name");
+            if (!v) return std::nullopt;
+            c.out = *v;
+        } else if (a == "--trace") {
+            c.trace = true;
+        } else if (a == "--max") {
+            if (!count(0, c.maxDelay)) return std::nullopt;
+        } else if (a == "--every") {
+            if (!count(1, c.every)) return std::nullopt;
+        } else if (a == "--from-previous") {
+            c.fromPrevious = true;
+        } else if (a == "--view") {
+            std::optional<std::string> v = value("above or start");
+            if (!v) return std::nullopt;
+            if (*v != "above" && *v != "start") {
+                error = "--view needs above or start";
+                return std::nullopt;
+            }
+            c.view = *v == "start" ? PreviewView::Start : PreviewView::Above;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (c.command.empty()) {
+        error = "no command given";
+        return std::nullopt;
+    }
+    auto known = commandFlags().find(c.command);
+    if (known == commandFlags().end()) {
+        error = "unknown command '" + c.command + "'";
+        return std::nullopt;
+    }
+    for (const std::string& f : c.flags)
+        if (!known->second.count(f)) {
+            error = f + " is not an option of " + c.command;
+            return std::nullopt;
+        }
+    const bool oneLevel =
+        c.command == "solve" || c.command == "preview" || c.command == "slack" || c.command == "trace";
+    if (oneLevel && c.levels.size() != 1) {
+        error = c.command + " needs one level";
+        return std::nullopt;
+    }
+    if ((c.command == "list" || c.command == "ramp") && !c.levels.empty()) {
+        error = c.command + " takes no level";
+        return std::nullopt;
+    }
+    if (c.command == "preview" && c.out.empty()) {
+        error = "preview needs --out FILE.png";
+        return std::nullopt;
+    }
+    return c;
+}
+
+// While a command runs, the game's log stays off standard error except for its errors (all of it
+// with --verbose).
+class LogScope {
+public:
+    LogScope(bool verbose, std::ostream& err) : _hadStderr(host::Log::stderrEnabled()) {
+        if (verbose) return;
+        host::Log::setStderr(false);
+        // Every game a command plays reads the same content: each error is shown once.
+        _sink = host::Log::addSink([this, &err](const host::LogLine& line) {
+            if (line.level == host::LogLevel::Error && _shown.insert(line.text).second)
+                err << "error: " << line.text << "\n";
+        });
+    }
+    ~LogScope() {
+        if (_sink) host::Log::removeSink(*_sink);
+        host::Log::setStderr(_hadStderr);
+    }
+    LogScope(const LogScope&) = delete;
+    LogScope& operator=(const LogScope&) = delete;
+
+private:
+    bool _hadStderr;
+    std::optional<int> _sink;
+    std::set<std::string> _shown;
+};
+
+std::string names(const std::vector<const LevelEntry*>& levels) {
+    std::string s;
+    for (const LevelEntry* l : levels) s += (s.empty() ? "" : ", ") + l->name;
+    return s;
+}
+
+int verify(const CommandLine& c, const std::vector<const LevelEntry*>& levels, std::ostream& out, std::ostream& err) {
+    std::vector<PlayResult> results(levels.size());
+    runWorlds(
+        levels.size(), c.workers,
+        [&](std::size_t i) { results[i] = playSolution(*levels[i], {.assetDir = c.assetDir}); },
+        [&](std::size_t i) { out << resultLine(*levels[i], results[i]) << std::endl; });
+    std::vector<const LevelEntry*> failed;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (!results[i].completed) failed.push_back(levels[i]);
+    if (failed.empty()) return 0;
+    err << fmt::format("{} of {} levels failed: {}\n", failed.size(), levels.size(), names(failed));
+    return kFailed;
+}
+
+int ramp(const CommandLine& c, const LevelList& list, std::ostream& out) {
+    std::vector<Slack> slacks;
+    for (const LevelEntry& l : list.levels)
+        slacks.push_back(measureSlack(l, {.assetDir = c.assetDir, .maxDelay = c.maxDelay, .workers = c.workers}));
+    out << rampTable(list.levels, slacks);
+    for (const Slack& s : slacks)
+        if (s.slack < 0) return kFailed;
+    return 0;
+}
+
+int solve(const CommandLine& c, const LevelList& list, const LevelEntry& level, std::ostream& out, std::ostream& err) {
+    WriteResult r = writeSolution(list, level, {.assetDir = c.assetDir, .out = c.out, .trace = c.trace});
+    if (r.written)
+        out << fmt::format("{}: {} frames ({:.1f} s), replayed in {}, written to {}\n", level.name, r.frames,
+                           r.frames / 60.0, r.replayed, r.path);
+    if (!r.ok) err << r.error << "\n";
+    return r.ok ? 0 : kFailed;
+}
+
+}  // namespace
+
+std::string levelsUsage() {
+    return "Usage: hatchway-levels [--assets DIR] [--jobs N] [--verbose] COMMAND [LEVEL...] [options]\n"
+           "  list                        the levels of the level list, in play order\n"
+           "  verify [LEVEL...]           play each level's shipped solution (all levels by default);\n"
+           "                              one line per level, exit status 1 when one fails\n"
+           "  solve LEVEL [--out FILE] [--trace]\n"
+           "                              write the level's solution from its route\n"
+           "  preview LEVEL --out FILE.png [--view above|start]\n"
+           "                              draw the level from above (or as the camera first sees it)\n"
+           "  slack LEVEL [--max N]       the largest start delay (frames, up to N, default 120) at which\n"
+           "                              the shipped solution still completes the level\n"
+           "  ramp [--max N]              slack and solution length of every level, as a table\n"
+           "  trace LEVEL [--every N] [--from-previous]\n"
+           "                              where everything is every N frames while the solution plays\n"
+           "LEVEL is a level's name (level05), its number in the list (5) or its template path.\n"
+           "  --assets DIR                read the assets from DIR instead of the built-in directory\n"
+           "  --jobs N                    game worlds to run at once (default: one per core)\n"
+           "  --verbose                   show the game's whole log on standard error\n";
+}
+
+int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            out << levelsUsage();
+            return 0;
+        }
+    std::string error;
+    std::optional<CommandLine> parsed = parse(args, error);
+    if (!parsed) {
+        err << "hatchway-levels: " << error << "\n\n" << levelsUsage();
+        return kUsage;
+    }
+    const CommandLine& c = *parsed;
+    if (!c.assetDir.empty() && !std::filesystem::is_directory(c.assetDir)) {
+        err << "hatchway-levels: the asset directory '" << c.assetDir << "' does not exist\n";
+        return kUsage;
+    }
+    LogScope logScope(c.verbose, err);
+
+    const LevelList list = readLevelList(c.assetDir);
+    if (!list.error.empty()) {
+        err << "hatchway-levels: " << list.error << "\n";
+        return kFailed;
+    }
+    for (const std::string& problem : list.problems) err << "hatchway-levels: the level list: " << problem << "\n";
+    if (list.levels.empty()) {
+        err << "hatchway-levels: no level of the list can be played\n";
+        return kFailed;
+    }
+    std::vector<const LevelEntry*> chosen;
+    for (const std::string& key : c.levels) {
+        const LevelEntry* l = list.find(key);
+        if (!l) {
+            err << fmt::format("hatchway-levels: no level '{}' in the level list ({} levels: {} to {})\n", key,
+                               list.levels.size(), list.levels.front().name, list.levels.back().name);
+            return kUsage;
+        }
+        chosen.push_back(l);
+    }
+    if (c.levels.empty())
+        for (const LevelEntry& l : list.levels) chosen.push_back(&l);
+    // A broken entry of the list fails every command that plays levels, after it has done its work.
+    const int listStatus = list.problems.empty() ? 0 : kFailed;
+
+    int status = 0;
+    if (c.command == "list") {
+        for (const LevelEntry& l : list.levels)
+            out << fmt::format("{:>3}  {}  {}  {}\n", l.number, l.name, l.templatePath, l.solutionPath);
+    } else if (c.command == "verify") {
+        status = verify(c, chosen, out, err);
+    } else if (c.command == "solve") {
+        status = solve(c, list, *chosen[0], out, err);
+    } else if (c.command == "preview") {
+        if (!drawPreview(*chosen[0], {.assetDir = c.assetDir, .out = c.out, .view = c.view}, error)) {
+            err << "hatchway-levels: " << chosen[0]->name << ": " << error << "\n";
+            status = kFailed;
+        }
+    } else if (c.command == "slack") {
+        const Slack s =
+            measureSlack(*chosen[0], {.assetDir = c.assetDir, .maxDelay = c.maxDelay, .workers = c.workers});
+        out << slackLine(*chosen[0], s) << "\n";
+        status = s.slack < 0 ? kFailed : 0;
+    } else if (c.command == "ramp") {
+        status = ramp(c, list, out);
+    } else if (c.command == "trace") {
+        TraceOptions options{.assetDir = c.assetDir, .every = c.every, .fromPrevious = c.fromPrevious};
+        status = traceLevel(list, *chosen[0], options, out) ? 0 : kFailed;
+    }
+    return status != 0 ? status : listStatus;
+}
+
+}  // namespace levels
