@@ -48,7 +48,9 @@ TEST(WorldPool, AJobsExceptionReachesTheCaller) {
                                  if (i == 3) throw std::runtime_error("job 3");
                              }),
                      std::runtime_error);
-        EXPECT_LT(ran, 100) << "the jobs after the failure are skipped";
+        // One worker takes the jobs in order, so the skip is exact; several may have finished the
+        // rest before they see the failure, so only the exception is certain there.
+        if (workers == 1) EXPECT_EQ(ran, 4) << "the jobs after the failure are skipped";
     }
     EXPECT_NO_THROW(runJobs(0, 4, [](std::size_t) { FAIL(); }));
 }
