@@ -6,6 +6,7 @@
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "game/Chick.h"
+#include "haptics/GameHaptics.h"
 #include "host/core/Registration.h"
 #include "host/graphics/Material.h"
 #include "host/graphics/MeshRenderer.h"
@@ -57,6 +58,7 @@ void ExitGate::onTriggerEnter(host::Collider& other) {
     if (Chick* c = chick.getComponent<Chick>()) c->_disableChick();
     stackChickens(chick.transform());
     _currentEggCount += 1;
+    GameHaptics::chickDelivered();
     checkEggCount();
 }
 

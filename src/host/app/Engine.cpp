@@ -11,6 +11,7 @@
 #include "host/files/Files.h"
 #include "host/graphics/RenderSystem.h"
 #include "host/input/InputSystem.h"
+#include "host/platform/Platform.h"
 #include "host/render/NullRenderer.h"
 #include "host/window/Window.h"
 
@@ -38,6 +39,10 @@ bool Engine::setUp() {
         Files::createDirectories(_options.dataDir);
     }
     installContentLoader();
+    std::string platformError;
+    std::unique_ptr<Platform> platform = Platform::create(_options.platform, platformError);
+    if (!platform) Log::warning("[Engine::setUp] --platform: " + platformError + "; running as the desktop");
+    Platform::install(std::move(platform));
     _world = std::make_unique<World>();
     if (!setUpInput() || !setUpDisplay()) return false;
     RenderSystem::of(*_world).setRenderer(_renderer);

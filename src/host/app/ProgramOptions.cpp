@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host/platform/Platform.h"
+
 namespace host {
 
 namespace {
@@ -32,6 +34,7 @@ std::string programUsage() {
            "  --scene NAME        start in scene NAME instead of \"Main\"\n"
            "  --autoplay          play the levels' shipped solutions\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
+           "  --platform P        desktop (default), or a simulated Android device android:API[:LOCALE]\n"
            "  --help              show this text\n";
 }
 
@@ -65,6 +68,10 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
             if (!value(o.inputFile)) return {std::nullopt, "--input needs a file name"};
         } else if (a == "--scene") {
             if (!value(o.scene)) return {std::nullopt, "--scene needs a scene name"};
+        } else if (a == "--platform") {
+            std::string error;
+            if (!value(o.platform)) return {std::nullopt, "--platform needs desktop or android:API[:LOCALE]"};
+            if (!Platform::create(o.platform, error)) return {std::nullopt, "--platform: " + error};
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
         } else {
