@@ -1,5 +1,7 @@
 #include "haptics/GameHaptics.h"
 
+#include <utility>
+
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "haptics/HapticManager.h"
@@ -26,6 +28,8 @@ void GameHaptics::start() {
 }
 
 void GameHaptics::onEnable() {
+    VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_LOADED,
+                                                 EventHandler<host::Object*>::bind<&GameHaptics::onLevelLoaded>(this));
     VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_FAILED,
                                                  EventHandler<host::Object*>::bind<&GameHaptics::onLevelFailed>(this));
     VantorExtensions::addListener<host::Object*>(
@@ -34,15 +38,21 @@ void GameHaptics::onEnable() {
 
 void GameHaptics::onDisable() {
     VantorExtensions::removeListener<host::Object*>(
+        *this, Events::LEVEL_LOADED, EventHandler<host::Object*>::bind<&GameHaptics::onLevelLoaded>(this));
+    VantorExtensions::removeListener<host::Object*>(
         *this, Events::LEVEL_FAILED, EventHandler<host::Object*>::bind<&GameHaptics::onLevelFailed>(this));
     VantorExtensions::removeListener<host::Object*>(
         *this, Events::LEVEL_COMPLETED, EventHandler<host::Object*>::bind<&GameHaptics::onLevelCompleted>(this));
 }
 
+void GameHaptics::onLevelLoaded(host::Object*, Event<host::Object*>&) { _levelOver = false; }
+
 void GameHaptics::onLevelFailed(host::Object*, Event<host::Object*>&) {
+    if (std::exchange(_levelOver, true)) return;
     HapticManager::Feedback(HapticFeedbackType::FeedbackHeavy);
 }
 
 void GameHaptics::onLevelCompleted(host::Object*, Event<host::Object*>&) {
+    if (std::exchange(_levelOver, true)) return;
     HapticManager::Feedback(HapticFeedbackType::FeedbackSuccess);
 }
