@@ -55,14 +55,29 @@ std::string Localization::localized(std::string_view key) {
 }
 
 std::string Localization::localizedFormat(std::string_view key, std::initializer_list<std::string> args) {
-    std::string text = localized(key);
-    std::size_t index = 0;
-    for (const std::string& arg : args) {
-        const std::string mark = "{" + std::to_string(index++) + "}";
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + arg.size()))
-            text.replace(at, mark.size(), arg);
+    const std::string text = localized(key);
+    const std::vector<std::string> values(args);
+    std::string out;
+    // One pass over the translation, so that braces inside an argument are never read as places.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
+        if (close != std::string::npos && close > i + 1 && close - i <= 4) {
+            std::string_view digits(text.data() + i + 1, close - i - 1);
+            std::size_t index = 0;
+            bool number = true;
+            for (char c : digits) {
+                if (c < '0' || c > '9') number = false;
+                else index = index * 10 + std::size_t(c - '0');
+            }
+            if (number && index < values.size()) {
+                out += values[index];
+                i = close;
+                continue;
+            }
+        }
+        out += text[i];
     }
-    return text;
+    return out;
 }
 
 const std::string& Localization::countryCode() { return state()._languageCountryCode; }

@@ -22,7 +22,8 @@ public:
     // Loads the translations for `languageCountryCode` ("es-ES") instead of the device's.
     static void init(LocalizationData& data, const std::string& languageCountryCode);
     static std::string localized(std::string_view key);
-    // localized(key) with "{0}", "{1}", ... replaced by `args` in order; other braces stay as written.
+    // localized(key) with each place "{0}", "{1}", ... replaced by that argument; a place without an
+    // argument and other braces stay as written.
     static std::string localizedFormat(std::string_view key, std::initializer_list<std::string> args);
     // The code init used, language and country ("en-US"); empty before init.
     static const std::string& countryCode();

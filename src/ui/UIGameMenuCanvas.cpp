@@ -6,6 +6,7 @@
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "host/core/Registration.h"
+#include "localization/GameTexts.h"
 #include "localization/Localization.h"
 
 HOST_REGISTER_COMPONENT(UIGameMenuCanvas, "UIGameMenuCanvas", "UIGameMenuCanvas");
@@ -40,7 +41,7 @@ void UIGameMenuCanvas::refresh() {
     _levelManager = LevelManager::instance();
     // Without a level manager the label keeps its text; the result parts still hide.
     if (LevelManager* lm = _levelManager.get())
-        if (host::UIText* label = _levelText.get()) label->setText(Vantor::Localization::localizedFormat("Level {0}", {std::to_string(lm->level())}));
+        if (host::UIText* label = _levelText.get()) label->setText(Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(lm->level())}));
     hideImages();
 }
 
