@@ -39,7 +39,8 @@ class SceneFileTest : public UIFixture {
 protected:
     SceneFileTest() {
         installContentLoader();
-        AssetDatabase::setRoot((std::filesystem::path(__FILE__).parent_path() / "data").string());
+        // Not __FILE__: a compiler cache may make it relative to the build directory.
+        AssetDatabase::setRoot((std::filesystem::path(HATCHWAY_TEST_DATA).parent_path() / "ui" / "data").string());
         setScreen(540, 960);
     }
     ~SceneFileTest() override {

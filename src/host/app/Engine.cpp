@@ -95,43 +95,37 @@ bool Engine::openWindow(bool headless) {
     return true;
 }
 
-void Engine::runHeadless() {
-    RenderSystem& render = RenderSystem::of(*_world);
-    // With a known last frame only that one is drawn; otherwise the final state is drawn at the end.
-    render.setDrawing(false);
-    for (int frame = 0; _options.frames < 0 || frame < _options.frames; ++frame) {
-        if (_window && frame + 1 == _options.frames) render.setDrawing(true);
-        _world->step();
-        if (_world->quitRequested()) break;
+bool Engine::step() {
+    if (!_running) return false;
+    if (_options.frames >= 0 && _frame >= _options.frames) return _running = false;
+    RenderSystem& render = _world->render();
+    if (_router) {
+        _events.clear();
+        _window->pollEvents(_events);
+        for (const WindowEvent& e : _events) _router->route(e);
+        if (_world->quitRequested()) return _running = false;
+    } else if (_window && _frame + 1 == _options.frames) {
+        render.setDrawing(true);  // headless with a screenshot: only the last frame is drawn
     }
-    if (_window && !render.drawing()) {
-        render.setDrawing(true);
-        render.onRender(*_world);
+    _world->step();
+    ++_frame;
+    if (_world->quitRequested()) return _running = false;
+    if (_windowed) {
+        _window->swap();
+        int vsync = vsyncInterval(_world->time());
+        if (vsync != _vsync) _window->setVsync(_vsync = vsync);
     }
+    return _running = _options.frames < 0 || _frame < _options.frames;
 }
 
-void Engine::runWindowed() {
-    WindowEventRouter router(*_world);
-    FramePacer pacer;
-    std::vector<WindowEvent> events;
-    int vsync = vsyncInterval(_world->time());
-    _window->setVsync(vsync);
-    for (int frame = 0; _options.frames < 0 || frame < _options.frames; ++frame) {
-        events.clear();
-        _window->pollEvents(events);
-        for (const WindowEvent& e : events) router.route(e);
-        if (_world->quitRequested()) break;
-        _world->step();
-        if (_world->quitRequested()) break;
-        _window->swap();
-        const Time& t = _world->time();
-        if (vsyncInterval(t) != vsync) _window->setVsync(vsync = vsyncInterval(t));
-        if (router.hidden()) {
-            int rate = t.targetFrameRate > 0 ? std::min(t.targetFrameRate, kHiddenFrameRate) : kHiddenFrameRate;
-            pacer.pace(rate, false);
-        } else {
-            pacer.pace(t.targetFrameRate, vsync > 0);
-        }
+void Engine::pace() {
+    if (!_windowed) return;
+    const Time& t = _world->time();
+    if (_router->hidden()) {
+        int rate = t.targetFrameRate > 0 ? std::min(t.targetFrameRate, kHiddenFrameRate) : kHiddenFrameRate;
+        _pacer.pace(rate, false);
+    } else {
+        _pacer.pace(t.targetFrameRate, _vsync > 0);
     }
 }
 
@@ -143,6 +137,8 @@ bool Engine::writeScreenshot() {
 }
 
 void Engine::tearDown() {
+    _running = false;
+    _router.reset();
     if (_world) {
         _world->quit();
         RenderSystem::of(*_world).setRenderer(nullptr);
@@ -154,20 +150,46 @@ void Engine::tearDown() {
     Log::closeFile();
 }
 
-int Engine::run() {
+bool Engine::start() {
+    if (_running || _world) return _running;
     if (!setUp()) {
+        _status = _setUpFailureStatus;
         tearDown();
-        return _setUpFailureStatus;
+        return false;
     }
     if (!_world->loadScene(_options.scene)) {
+        _status = 1;
         tearDown();
-        return 1;
+        return false;
     }
-    if (_windowed) runWindowed();
-    else runHeadless();
+    if (_windowed) {
+        _router = std::make_unique<WindowEventRouter>(*_world);
+        _window->setVsync(_vsync = vsyncInterval(_world->time()));
+    } else {
+        // With a known last frame only that one is drawn; otherwise the final state is drawn at the end.
+        _world->render().setDrawing(false);
+    }
+    _frame = 0;
+    _running = true;
+    return true;
+}
+
+int Engine::finish() {
+    if (!_world) return _status;
+    RenderSystem& render = _world->render();
+    if (!_windowed && _window && !render.drawing()) {
+        render.setDrawing(true);
+        render.onRender(*_world);
+    }
     bool shot = writeScreenshot();
     tearDown();
-    return shot ? 0 : 1;
+    return _status = shot ? 0 : 1;
+}
+
+int Engine::run() {
+    if (!start()) return finish();
+    while (step()) pace();
+    return finish();
 }
 
 }  // namespace host

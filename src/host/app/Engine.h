@@ -5,17 +5,25 @@
 // renderer, a real clock, frame pacing by the World's target frame rate and vertical sync, and
 // window events routed into input and the pause / focus hooks. Headless: a fixed 1/60 s step and
 // nothing drawn, except that --screenshot renders the last frame through the offscreen driver.
+//
+// run() blocks until the end. A host that owns the loop (a browser's animation frames, an editor)
+// drives the same run itself: start(), then step() once per frame while it returns true, then
+// finish(); run() is exactly that loop plus frame pacing.
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "host/app/FramePacer.h"
 #include "host/app/ProgramOptions.h"
 #include "host/scene/World.h"
+#include "host/window/WindowEvent.h"
 
 namespace host {
 
 class Renderer;
 class Window;
+class WindowEventRouter;
 
 class Engine {
 public:
@@ -24,6 +32,16 @@ public:
 
     // Runs to the end; returns the process exit status.
     int run();
+
+    // Sets up the backends and loads the start scene; false when the run cannot start (finish()
+    // then returns the exit status).
+    bool start();
+    // One frame: the window's input events, the World's frame, and the frame presented. False once
+    // the run is over (quit requested, the frame limit reached, or not started).
+    bool step();
+    // Writes the --screenshot, tears everything down and returns the process exit status.
+    int finish();
+
     World& world() { return *_world; }
     const ProgramOptions& options() const { return _options; }
     // True once run() chose a real window (false for headless runs).
@@ -35,8 +53,8 @@ private:
     // Opens the window, or the headless backends; false when nothing usable could be made.
     bool setUpDisplay();
     bool openWindow(bool headless);
-    void runHeadless();
-    void runWindowed();
+    // Sleeps what is left of the frame by the World's target frame rate and vertical sync.
+    void pace();
     // Writes the --screenshot PNG; false when it was asked for and could not be written.
     bool writeScreenshot();
     void tearDown();
@@ -48,6 +66,13 @@ private:
     Renderer* _renderer = nullptr;
     bool _windowed = false;
     int _setUpFailureStatus = 1;  // exit status when set-up fails: 2 for an unusable input script
+    bool _running = false;        // between a successful start() and the end of the run
+    int _status = 1;              // what finish() returns when the run did not start
+    int _frame = 0;               // frames stepped
+    int _vsync = 0;               // swap interval set on the window
+    std::unique_ptr<WindowEventRouter> _router;
+    FramePacer _pacer;
+    std::vector<WindowEvent> _events;
 };
 
 }  // namespace host

@@ -12,7 +12,7 @@ class World;
 
 class WindowEventRouter {
 public:
-    // Installs an InputSystem in `world` when it has none.
+    // Feeds `world`'s input system.
     explicit WindowEventRouter(World& world);
 
     void route(const WindowEvent& event);

@@ -24,8 +24,8 @@ bool ownCollider(const Collider* c, const Transform& self) {
 }
 
 std::optional<float> groundBelow(World& world, Vec3 from, float maxDistance, const Transform& self, bool sync) {
-    PhysicsSystem* physics = world.system<PhysicsSystem>();
-    if (!physics) return 0.0f;
+    PhysicsSystem* physics = &world.physics();
+    if (!physics->hasColliders()) return 0.0f;  // a scene without physics stands on the ground plane
     if (sync) physics->sync();
     static thread_local std::vector<RayHit> hits;
     physics->physics().raycastAll(from, Vec3::down(), maxDistance, hits);

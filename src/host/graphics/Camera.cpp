@@ -11,7 +11,7 @@ HOST_REGISTER_COMPONENT(Camera, "Camera", "Camera");
 namespace {
 RenderSystem* systemOfCurrent() {
     World* w = World::current();
-    return w ? w->system<RenderSystem>() : nullptr;
+    return w ? &w->render() : nullptr;
 }
 
 // Keeps a division by a distance of (almost) zero finite: a point in the camera's plane maps far

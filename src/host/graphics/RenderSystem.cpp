@@ -22,14 +22,11 @@ namespace host {
 RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
-RenderSystem& RenderSystem::of(World& world) {
-    if (RenderSystem* s = world.system<RenderSystem>()) return *s;
-    return *world.addSystem(std::make_unique<RenderSystem>());
-}
+RenderSystem& RenderSystem::of(World& world) { return world.render(); }
 
 PixelSize RenderSystem::targetSize(const World& world) {
-    RenderSystem* s = world.system<RenderSystem>();
-    if (s && s->_renderer) return {s->_renderer->width(), s->_renderer->height()};
+    const RenderSystem& s = world.render();
+    if (s._renderer) return {s._renderer->width(), s._renderer->height()};
     const Screen& screen = Input::of(world).screen();
     return {screen.width, screen.height};
 }
@@ -167,7 +164,7 @@ void RenderSystem::collectMeshes() {
 
 void RenderSystem::collectShadows(World& world) {
     if (_shadows.empty()) return;
-    if (PhysicsSystem* physics = world.system<PhysicsSystem>()) physics->sync();
+    world.physics().sync();
     for (const BlobShadowCaster* s : _shadows)
         if (auto at = s->place(false)) _frame.shadows.push_back({at->position, s->radius(), at->opacity});
 }

@@ -34,7 +34,7 @@ public:
     RenderSystem();
     ~RenderSystem() override;
 
-    // The world's render system, added to it on first use (without a renderer).
+    // The world's render system (installed with the World, without a renderer).
     static RenderSystem& of(World& world);
     // What the world's cameras draw into: the renderer's size, else the input screen's.
     static PixelSize targetSize(const World& world);

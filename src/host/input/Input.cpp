@@ -36,8 +36,7 @@ const Input& Input::current() {
 }
 
 const Input& Input::of(const World& world) {
-    InputSystem* s = world.system<InputSystem>();
-    return s ? s->state() : idleInput();
+    return world.input().state();
 }
 
 const Touch& Input::getTouch(int index) const {

@@ -4,10 +4,7 @@
 
 namespace host {
 
-InputSystem& InputSystem::install(World& world) {
-    if (InputSystem* s = world.system<InputSystem>()) return *s;
-    return *world.addSystem(std::make_unique<InputSystem>());
-}
+InputSystem& InputSystem::of(World& world) { return world.input(); }
 
 void InputSystem::onFrameBegin(World& world) {
     _state.beginFrame();

@@ -19,8 +19,10 @@ class InputSystem final : public WorldSystem {
 public:
     InputSystem() : _feed(_state) {}
 
-    // The world's input system, added to it when it has none.
-    static InputSystem& install(World& world);
+    // The world's input system (installed with the World; same as world.input()).
+    static InputSystem& of(World& world);
+    // The old name of of(), from when the first call added the system.
+    static InputSystem& install(World& world) { return of(world); }
 
     const Input& state() const { return _state; }
     InputFeed& feed() { return _feed; }

@@ -17,8 +17,6 @@ public:
     static void controllerHit(Behaviour& b, const ControllerColliderHit& h) {
         guardedCall([&] { b.onControllerColliderHit(h); });
     }
-    // Whether hooks may be delivered to `b` now (alive, enabled, active, started or not).
-    static bool receives(const Behaviour& b) { return b.alive() && b.isActiveAndEnabled(); }
 };
 
 }  // namespace host

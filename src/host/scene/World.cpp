@@ -67,6 +67,13 @@ void Behaviour::stopAllCoroutines() { world().routines().stopAll(*this); }
 
 // ---- World -----------------------------------------------------------------------------------------
 
+template <class F> void World::forEachSystem(F&& f) {
+    // By index over the size at the start: a system added by a hook during the walk (a layer
+    // above adding its own) may grow the list; it joins from the next walk on.
+    for (std::size_t i = 0, n = _systems.size(); i < n; ++i) f(*_systems[i]);
+}
+
+
 World::World() : _clock(std::make_unique<FixedStepClock>()) {
     auto persistent = std::make_unique<Scene>();
     persistent->_world = this;
@@ -75,8 +82,7 @@ World::World() : _clock(std::make_unique<FixedStepClock>()) {
     persistent->_loaded = true;
     _persistent = persistent.get();
     _scenes.push_back(std::move(persistent));
-    _routines = addSystem(std::make_unique<RoutineScheduler>());
-    _tweens = addSystem(std::make_unique<TweenRunner>());
+    installSystems();
     makeCurrent();
 }
 
@@ -229,7 +235,7 @@ void World::destroyComponentNow(Component& c) {
         if (b->_awoken) guardedCall([&] { b->onDestroy(); });
         std::replace(_behaviours.begin(), _behaviours.end(), b, static_cast<Behaviour*>(nullptr));
     }
-    for (auto& s : _systems) s->onObjectDestroyed(*this, c);
+    forEachSystem([&](WorldSystem& s) { s.onObjectDestroyed(*this, c); });
     c.destroyedByOwner();
     if (auto owned = c.gameObject().detach(&c)) _graveyard.push_back(std::move(owned));
 }
@@ -262,7 +268,7 @@ void World::destroyObjectNow(GameObject& root) {
                 if (b->_awoken) guardedCall([&] { b->onDestroy(); });
                 std::replace(_behaviours.begin(), _behaviours.end(), b, static_cast<Behaviour*>(nullptr));
             }
-            for (auto& s : _systems) s->onObjectDestroyed(*this, *c);
+            forEachSystem([&](WorldSystem& s) { s.onObjectDestroyed(*this, *c); });
             c->destroyedByOwner();
         }
     }
@@ -272,7 +278,7 @@ void World::destroyObjectNow(GameObject& root) {
         root.transform()._parent = nullptr;
     }
     for (GameObject* go : subtree) {
-        for (auto& s : _systems) s->onObjectDestroyed(*this, *go);
+        forEachSystem([&](WorldSystem& s) { s.onObjectDestroyed(*this, *go); });
         go->markDestroyed();
         _objectList.erase(std::remove(_objectList.begin(), _objectList.end(), go), _objectList.end());
         for (auto it = _objects.begin(); it != _objects.end(); ++it)
@@ -390,8 +396,7 @@ bool World::loadScene(const std::string& name, LoadSceneMode mode) {
     Scene* previousActive = _active;
     Scene& scene = createScene(name, "scenes/" + name + ".json");
     scene._loaded = false;  // objects being built are not found by lookups yet
-    if (mode == LoadSceneMode::Single) _active = &scene;
-    else _active = &scene;  // new objects of the file go into the new scene
+    _active = &scene;  // new objects of the file go into the new scene
     beginBatch();
     bool ok = sceneFileLoader(*this, scene, name);
     if (!ok) {
@@ -453,7 +458,6 @@ void World::callStarts() {
 
 void World::runFrame(double dt) {
     makeCurrent();
-    _inFrame = true;
     sortBehaviours();
     Time& t = _time;
     t.frameCount += 1;
@@ -463,7 +467,7 @@ void World::runFrame(double dt) {
     t.deltaTime = gameDt;
     t.time += gameDt;
 
-    for (auto& s : _systems) s->onFrameBegin(*this);
+    forEachSystem([&](WorldSystem& s) { s.onFrameBegin(*this); });
 
     _fixedAccumulator += gameDt;
     while (t.fixedDeltaTime > 0 && _fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
@@ -472,24 +476,23 @@ void World::runFrame(double dt) {
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.fixedUpdate(); }); });
-        for (auto& s : _systems) s->onFixedStep(*this, t.fixedDeltaTime);
+        forEachSystem([&](WorldSystem& s) { s.onFixedStep(*this, t.fixedDeltaTime); });
         t.inFixedTimeStep = false;
         t.deltaTime = gameDt;
     }
 
     callStarts();
     forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.update(); }); });
-    for (auto& s : _systems) s->onAfterUpdate(*this);
+    forEachSystem([&](WorldSystem& s) { s.onAfterUpdate(*this); });
     forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.lateUpdate(); }); });
-    for (auto& s : _systems) s->onAfterLateUpdate(*this);
-    for (auto& s : _systems) s->onRender(*this);
-    for (auto& s : _systems) s->onEndOfFrame(*this);
+    forEachSystem([&](WorldSystem& s) { s.onAfterLateUpdate(*this); });
+    forEachSystem([&](WorldSystem& s) { s.onRender(*this); });
+    forEachSystem([&](WorldSystem& s) { s.onEndOfFrame(*this); });
 
     flushDestroyed();
     auto loads = std::move(_pendingLoads);
     _pendingLoads.clear();
     for (auto& l : loads) loadScene(l.name, l.mode);
-    _inFrame = false;
 }
 
 void World::sendApplicationPause(bool paused) {
@@ -511,7 +514,7 @@ void World::quit() {
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->gameObject().activeInHierarchy())
             guardedCall([&] { b->onApplicationQuit(); });
     _quitting = true;
-    for (auto& s : _systems) s->onShutdown(*this);
+    forEachSystem([&](WorldSystem& s) { s.onShutdown(*this); });
     std::vector<Ref<GameObject>> roots;
     for (GameObject* go : _objectList)
         if (!go->transform().parent()) roots.emplace_back(go);

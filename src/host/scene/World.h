@@ -15,7 +15,8 @@
 // Within one phase behaviours run by execution order (type registry), then creation order. Scene
 // loads run awake+onEnable object by object in that order.
 //
-// One frame (runFrame):
+// One frame (runFrame); the systems of each phase run in the order of the phase table
+// (WorldSystems.cpp):
 //   1. systems: frame begin (input events)
 //   2. fixed steps, as many as the accumulated game time holds: fixedUpdate hooks, then systems'
 //      fixed step (physics, contacts)
@@ -27,6 +28,11 @@
 //   8. systems: end of frame (routines waiting for the end of the frame)
 //   9. deferred destroys, then queued scene loads
 // An exception thrown by a hook ends that hook, is logged at error level, and the frame goes on.
+//
+// Every host system (routines, tweens, input, UI, physics, rendering) is installed when the World is
+// built, so no phase ever grows the list it walks. A system added later (addSystem, by the layers
+// above) joins at the end of the table; one added while a phase runs takes part from the next phase
+// walk on.
 #pragma once
 
 #include <exception>
@@ -45,9 +51,13 @@
 
 namespace host {
 
+class InputSystem;
 class ObjectTemplate;
+class PhysicsSystem;
+class RenderSystem;
 class RoutineScheduler;
 class TweenRunner;
+class UISystem;
 
 class World {
 public:
@@ -127,6 +137,8 @@ public:
     bool quitRequested() const { return _quitRequested; }
 
     // ---- systems ----
+    // Appends a system after the host's (a layer above keeps per-world state this way). Safe
+    // inside any hook: the phase walks are by index over the size they started with.
     template <class T> T* addSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
         _systems.push_back(std::move(system));
@@ -137,8 +149,13 @@ public:
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
+    // The host's systems, installed with the World.
     RoutineScheduler& routines() { return *_routines; }
     TweenRunner& tweens() { return *_tweens; }
+    InputSystem& input() const { return *_input; }
+    UISystem& ui() const { return *_ui; }
+    PhysicsSystem& physics() const { return *_physics; }
+    RenderSystem& render() const { return *_render; }
 
     // Layer names (32); unnamed layers have an empty name.
     static int nameToLayer(std::string_view name);
@@ -150,12 +167,11 @@ private:
     friend class Behaviour;
     friend class Transform;
 
-    void registerObject(GameObject* go, std::unique_ptr<GameObject> owned);
+    void installSystems();
+    template <class F> void forEachSystem(F&& f);
     void onComponentAttached(Component& c);
-    void activateHierarchy(GameObject& root);   // awake + onEnable in order, for batches
     void awakeAndEnable(Behaviour& b);
     void refreshActive(GameObject& root);       // after setActive: enable/disable what changed
-    void disableAndDestroy(GameObject& go);
     void destroyComponentNow(Component& c);
     void destroyObjectNow(GameObject& go);
     void flushDestroyed();
@@ -188,13 +204,16 @@ private:
     std::vector<std::pair<int, std::function<void(const SceneHandle&, LoadSceneMode)>>> _sceneLoaded;
     int _nextListener = 1;
 
-    std::vector<std::unique_ptr<WorldSystem>> _systems;
+    std::vector<std::unique_ptr<WorldSystem>> _systems;  // the phase table's order
     RoutineScheduler* _routines = nullptr;
     TweenRunner* _tweens = nullptr;
+    InputSystem* _input = nullptr;
+    UISystem* _ui = nullptr;
+    PhysicsSystem* _physics = nullptr;
+    RenderSystem* _render = nullptr;
     int _batchDepth = 0;
     bool _quitting = false;
     bool _quitRequested = false;
-    bool _inFrame = false;
     std::vector<Ref<Behaviour>> _batchBehaviours;
 };
 
@@ -234,7 +253,6 @@ template <class T> std::vector<T*> World::findObjectsOfType() const {
 }
 
 // Engine-wide shortcuts to the current world.
-inline Time& gameTime() { return World::current()->time(); }
 template <class T> T* findObjectOfType() {
     World* w = World::current();
     return w ? w->findObjectOfType<T>() : nullptr;

@@ -15,7 +15,7 @@ HOST_REGISTER_COMPONENT(Canvas, "Canvas", "Canvas");
 void Canvas::forceUpdateCanvases() {
     World* w = World::current();
     if (!w) return;
-    if (UISystem* ui = w->system<UISystem>()) ui->rebuild(*w);
+    w->ui().rebuild(*w);
 }
 
 void Canvas::setWorldCamera(Camera* camera) { _worldCamera = camera; }
@@ -57,7 +57,7 @@ void Canvas::awake() { rectTransform(); }
 void Canvas::onEnable() { UISystem::of(world()).enlist(*this); }
 
 void Canvas::onDisable() {
-    if (UISystem* ui = world().system<UISystem>()) ui->delist(*this);
+    world().ui().delist(*this);
 }
 
 }  // namespace host

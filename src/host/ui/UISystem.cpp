@@ -5,25 +5,21 @@
 #include "host/graphics/Camera.h"
 #include "host/graphics/RenderSystem.h"
 #include "host/input/Input.h"
-#include "host/input/InputSystem.h"
 #include "host/scene/World.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
 
 namespace host {
 
-UISystem& UISystem::of(World& world) {
-    if (UISystem* s = world.system<UISystem>()) return *s;
-    InputSystem::install(world);  // pointer routing reads this frame's input, so it must come first
-    UISystem* ui = world.addSystem(std::make_unique<UISystem>());
-    ui->_frameHook = RenderSystem::of(world).addFrameHook(
-        [ui](World& w, RenderFrame& frame) { ui->buildOverlay(w, frame.overlay); });
-    return *ui;
+UISystem::UISystem(RenderSystem& render) {
+    _frameHook = render.addFrameHook([this](World& w, RenderFrame& frame) { buildOverlay(w, frame.overlay); });
 }
+
+UISystem& UISystem::of(World& world) { return world.ui(); }
 
 UISystem* UISystem::current() {
     World* w = World::current();
-    return w ? w->system<UISystem>() : nullptr;
+    return w ? &w->ui() : nullptr;
 }
 
 void UISystem::enlist(Canvas& canvas) {
@@ -86,8 +82,7 @@ void UISystem::rebuild(World&) {
 void UISystem::buildOverlay(World& world, std::vector<OverlayItem>& out) {
     rebuild(world);
     _textures.collect();
-    RenderSystem* rs = world.system<RenderSystem>();
-    Renderer* renderer = rs ? rs->renderer() : nullptr;
+    Renderer* renderer = world.render().renderer();
     PixelSize screen = RenderSystem::targetSize(world);
     GraphicDraw d;
     d.screenHeight = float(screen.height);
@@ -119,7 +114,7 @@ void UISystem::onFrameBegin(World& world) {
 }
 
 void UISystem::onShutdown(World& world) {
-    if (RenderSystem* rs = world.system<RenderSystem>()) rs->removeFrameHook(_frameHook);
+    world.render().removeFrameHook(_frameHook);
     _textures.releaseAll();
     _router.clear();
 }

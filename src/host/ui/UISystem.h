@@ -3,7 +3,7 @@
 // Builds on host/scene, host/input, host/graphics (the RenderSystem's frame hooks, cameras for
 // world-space canvases) and host/render (overlay items, fonts).
 //
-// The UISystem of a world (added by the first canvas that is enabled, after the input system):
+// The UISystem of a world (installed with the world, after its input system):
 //   - frame begin, after the input events: lays out the canvases and routes the pointer, so
 //     clicks and drags reach their components before the fixed steps and the update hooks;
 //   - render: lays out again (what the frame's hooks changed) and appends the canvases' overlay
@@ -27,12 +27,16 @@ namespace host {
 
 class Canvas;
 class GameObject;
+class RenderSystem;
 
 class UISystem final : public WorldSystem {
 public:
     static constexpr int kMousePointerId = PointerEventData::kMouse;
 
-    // The world's UI system, added (after its input system) when it has none.
+    // Adds its overlay to every frame `render` draws.
+    explicit UISystem(RenderSystem& render);
+
+    // The world's UI system.
     static UISystem& of(World& world);
     // The current world's, nullptr when it has none.
     static UISystem* current();

@@ -39,15 +39,16 @@ std::vector<Ref<Behaviour>> receiversOf(GameObject& go) {
 
 // ---- PhysicsSystem ---------------------------------------------------------------------------------
 
-PhysicsSystem& PhysicsSystem::of(World& world) {
-    if (auto* s = world.system<PhysicsSystem>()) return *s;
-    auto* s = world.addSystem(std::make_unique<PhysicsSystem>());
+PhysicsSystem& PhysicsSystem::of(World& world) { return world.physics(); }
+
+void PhysicsSystem::takeDefaultLayers() {
+    if (_layersTaken) return;
+    _layersTaken = true;
     for (int i = 0; i < kLayerCount; ++i) {
-        if (!World::layerToName(i).empty()) s->_physics.setLayerName(i, World::layerToName(i));
+        if (!World::layerToName(i).empty()) _physics.setLayerName(i, World::layerToName(i));
         for (int j = i; j < kLayerCount; ++j)
-            if (!defaultLayers().collides(i, j)) s->_physics.setLayerCollision(i, j, false);
+            if (!defaultLayers().collides(i, j)) _physics.setLayerCollision(i, j, false);
     }
-    return *s;
 }
 
 void PhysicsSystem::setDefaultLayerCollision(int a, int b, bool collide) {
@@ -75,6 +76,7 @@ void PhysicsSystem::add(Collider& c) {
         index = std::uint32_t(_colliders.size());
         _colliders.emplace_back(&c);
     }
+    takeDefaultLayers();
     c._key = index + 1;
     c._dirty = true;
     _pending.emplace_back(&c);

@@ -1,6 +1,6 @@
 // The bridge between scene objects and the physics world: keeps colliders' bodies in step with
 // their transforms, steps the world in the fixed-step phase, writes simulated poses back, and
-// delivers contacts to the behaviours of both objects. Created on demand for a World.
+// delivers contacts to the behaviours of both objects. Installed with every World.
 #pragma once
 
 #include <optional>
@@ -24,14 +24,15 @@ struct RaycastHit {
 
 class PhysicsSystem final : public WorldSystem {
 public:
-    // The world's physics system, created and added on first use.
+    // The world's physics system (same as world.physics()).
     static PhysicsSystem& of(World& world);
     // Of the current world; null when there is none.
     static PhysicsSystem* current();
 
     PhysicsWorld& physics() { return _physics; }
-    // The project's collision matrix: which layers collide in every physics system made from now
-    // on (all pairs collide unless switched off here).
+    // The project's collision matrix: which layers collide in every physics system that has no
+    // collider yet (all pairs collide unless switched off here). A system takes the matrix and the
+    // world's layer names when its first collider joins.
     static void setDefaultLayerCollision(int a, int b, bool collide);
     // Creates or rebuilds pending bodies and pushes every transform change into the physics world,
     // so that queries see the scene as it is now.
@@ -45,6 +46,8 @@ public:
     // Creates or rebuilds only the bodies that are pending (cheap when none is).
     void buildPending();
     Collider* colliderOf(std::uint64_t userData) const;
+    // Some collider has joined and not left.
+    bool hasColliders() const { return _colliders.size() > _free.size(); }
 
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore);
@@ -61,6 +64,7 @@ public:
 private:
     friend class Collider;
     friend class CharacterController;
+    void takeDefaultLayers();
     void add(Collider& c);
     void remove(Collider& c);
     void build(Collider& c);
@@ -71,6 +75,7 @@ private:
     std::vector<Ref<Collider>> _colliders;  // index = key - 1; null slots are reused
     std::vector<Ref<Collider>> _pending;    // bodies to create or rebuild
     int _syncedFrame = -1;                  // frame of the last full sync
+    bool _layersTaken = false;
     std::vector<std::uint32_t> _free;
     std::vector<RayHit> _scratchHits;
     std::vector<BodyId> _scratchBodies;
