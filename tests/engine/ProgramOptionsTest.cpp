@@ -23,6 +23,8 @@ TEST(ProgramOptions, ParsesEveryFlag) {
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(host::parseProgramOptions({}).options->scene, "Main");
+    EXPECT_EQ(host::parseProgramOptions({}).options->platform, "desktop");
+    EXPECT_EQ(host::parseProgramOptions({"--platform", "android:26:es-ES"}).options->platform, "android:26:es-ES");
 }
 
 TEST(ProgramOptions, RejectsWrongCommandLines) {
@@ -37,6 +39,9 @@ TEST(ProgramOptions, RejectsWrongCommandLines) {
         {{"--seed", "x"}, "--seed"},
         {{"--data-dir"}, "--data-dir"},
         {{"--screenshot"}, "--screenshot"},
+        {{"--platform"}, "--platform"},
+        {{"--platform", "android:0"}, "--platform: the API level"},
+        {{"--platform", "ios"}, "--platform: 'ios' is not a platform"},
     };
     for (const Case& c : cases) {
         auto r = host::parseProgramOptions(c.args);

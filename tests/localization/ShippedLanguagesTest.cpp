@@ -106,8 +106,9 @@ TEST_F(ShippedLanguages, EveryLanguageHasEveryKeyAndNoOtherRow) {
         for (const std::string& id : keys.order) {
             auto it = rows.values.find(id);
             EXPECT_TRUE(it != rows.values.end()) << code << " has no row " << id << " (\"" << keys.values.at(id) << "\")";
-            if (it != rows.values.end())
+            if (it != rows.values.end()) {
                 EXPECT_FALSE(it->second.empty()) << code << " row " << id << " is empty";
+            }
         }
         for (const std::string& id : rows.order)
             EXPECT_TRUE(keys.values.count(id)) << code << " has row " << id << ", which keys.csv does not";
