@@ -71,14 +71,29 @@ bool AndroidVibrationEngine::hasVibrator() {
 void AndroidVibrationEngine::feedback(int type) {
     using T = HapticFeedbackType;
     switch (static_cast<T>(type)) {
-    case T::FeedbackLight: createPredefined(int(VibrationEffectID::EffectDoubleClick)); break;
-    case T::FeedbackMedium: createPredefined(int(VibrationEffectID::EffectTick)); break;
-    case T::FeedbackHeavy: createPredefined(int(VibrationEffectID::EffectHeavyClick)); break;
-    case T::FeedbackSuccess: createWaveform({25, 125, 25}, {50, 0, 50}, -1); break;
-    case T::FeedbackWarning: createWaveform({25, 200, 25}, {50, 0, 150}, -1); break;
-    case T::FeedbackError: createWaveform({25, 75, 25, 75, 25, 75, 25}, {50, 0, 50, 0, 50, 0, 250}, -1); break;
-    case T::FeedbackSelection: createPredefined(int(VibrationEffectID::EffectClick)); break;
-    default: break;  // FeedbackSoft, FeedbackRigid and unknown values play nothing
+        case T::FeedbackLight:
+            createPredefined(int(VibrationEffectID::EffectDoubleClick));
+            break;
+        case T::FeedbackMedium:
+            createPredefined(int(VibrationEffectID::EffectTick));
+            break;
+        case T::FeedbackHeavy:
+            createPredefined(int(VibrationEffectID::EffectHeavyClick));
+            break;
+        case T::FeedbackSuccess:
+            createWaveform({25, 125, 25}, {50, 0, 50}, -1);
+            break;
+        case T::FeedbackWarning:
+            createWaveform({25, 200, 25}, {50, 0, 150}, -1);
+            break;
+        case T::FeedbackError:
+            createWaveform({25, 75, 25, 75, 25, 75, 25}, {50, 0, 50, 0, 50, 0, 250}, -1);
+            break;
+        case T::FeedbackSelection:
+            createPredefined(int(VibrationEffectID::EffectClick));
+            break;
+        default:
+            break;  // FeedbackSoft, FeedbackRigid and unknown values play nothing
     }
 }
 
@@ -178,16 +193,21 @@ void AndroidVibrationEngine::Dispose() {
 
 int AndroidVibrationEngine::amplitudeMapper(int effectID) {
     switch (effectID) {
-    case int(VibrationEffectID::EffectClick): return int(AmplitudeValues::Selection);
-    case int(VibrationEffectID::EffectDoubleClick): return int(AmplitudeValues::Light);
-    case int(VibrationEffectID::EffectTick): return int(AmplitudeValues::Medium);
-    case int(VibrationEffectID::EffectHeavyClick): return int(AmplitudeValues::Heavy);
-    default: return int(AmplitudeValues::Default);  // 3, 4, negative and unknown ids
+        case int(VibrationEffectID::EffectClick):
+            return int(AmplitudeValues::Selection);
+        case int(VibrationEffectID::EffectDoubleClick):
+            return int(AmplitudeValues::Light);
+        case int(VibrationEffectID::EffectTick):
+            return int(AmplitudeValues::Medium);
+        case int(VibrationEffectID::EffectHeavyClick):
+            return int(AmplitudeValues::Heavy);
+        default:
+            return int(AmplitudeValues::Default);  // 3, 4, negative and unknown ids
     }
 }
 
 std::vector<std::int64_t> AndroidVibrationEngine::remapWaveFormToPattern(const std::vector<std::int64_t>& timings,
-                                                                          const std::vector<int>& amplitudes) {
+                                                                         const std::vector<int>& amplitudes) {
     constexpr int kNone = int(ConvertingOperation::None), kDelay = int(ConvertingOperation::Delay),
                   kDuration = int(ConvertingOperation::Duration);
     std::vector<std::int64_t> pattern;
@@ -208,8 +228,10 @@ std::vector<std::int64_t> AndroidVibrationEngine::remapWaveFormToPattern(const s
             if (state == (kDelay | kDuration)) emit();
         } else {
             off += timings[i];
-            if (state & kDuration) emit();
-            else state = kDelay;
+            if (state & kDuration)
+                emit();
+            else
+                state = kDelay;
         }
     }
     if (on >= 1 && state == kDuration) {

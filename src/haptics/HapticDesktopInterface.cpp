@@ -20,15 +20,23 @@ RumbleCommand rumble(AmplitudeValues amplitude, std::uint32_t ms) {
 RumbleCommand HapticDesktopInterface::rumbleFor(int type) {
     using T = HapticFeedbackType;
     switch (static_cast<T>(type)) {
-    case T::FeedbackLight: return rumble(AmplitudeValues::Light, kTapMilliseconds);
-    case T::FeedbackMedium: return rumble(AmplitudeValues::Medium, kTapMilliseconds);
-    case T::FeedbackHeavy: return rumble(AmplitudeValues::Heavy, 2 * kTapMilliseconds);
-    case T::FeedbackSelection: return {0.0f, 0.2f, kTapMilliseconds};  // Selection's 15 is not felt on a pad
-    // The waveforms, as one rumble of their whole length at their strongest amplitude.
-    case T::FeedbackSuccess: return rumble(AmplitudeValues::Light, 175);
-    case T::FeedbackWarning: return rumble(AmplitudeValues::Medium, 250);
-    case T::FeedbackError: return rumble(AmplitudeValues::Heavy, 325);
-    default: return {};
+        case T::FeedbackLight:
+            return rumble(AmplitudeValues::Light, kTapMilliseconds);
+        case T::FeedbackMedium:
+            return rumble(AmplitudeValues::Medium, kTapMilliseconds);
+        case T::FeedbackHeavy:
+            return rumble(AmplitudeValues::Heavy, 2 * kTapMilliseconds);
+        case T::FeedbackSelection:
+            return {0.0f, 0.2f, kTapMilliseconds};  // Selection's 15 is not felt on a pad
+        // The waveforms, as one rumble of their whole length at their strongest amplitude.
+        case T::FeedbackSuccess:
+            return rumble(AmplitudeValues::Light, 175);
+        case T::FeedbackWarning:
+            return rumble(AmplitudeValues::Medium, 250);
+        case T::FeedbackError:
+            return rumble(AmplitudeValues::Heavy, 325);
+        default:
+            return {};
     }
 }
 

@@ -8,8 +8,8 @@
 namespace Vantor {
 
 struct RumbleCommand {
-    float lowStrength = 0;   // 0..1, the heavy motor
-    float highStrength = 0;  // 0..1, the light motor
+    float lowStrength = 0;           // 0..1, the heavy motor
+    float highStrength = 0;          // 0..1, the light motor
     std::uint32_t milliseconds = 0;  // 0: no rumble
     bool operator==(const RumbleCommand&) const = default;
 };

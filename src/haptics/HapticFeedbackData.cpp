@@ -7,19 +7,27 @@ namespace Vantor {
 namespace {
 float lifeTimeOf(HapticFeedbackType t) {
     switch (t) {
-    case HapticFeedbackType::FeedbackLight: return 0.25f;
-    case HapticFeedbackType::FeedbackMedium: return 0.35f;
-    case HapticFeedbackType::FeedbackHeavy: return 0.45f;
-    default: return 1.0f;
+        case HapticFeedbackType::FeedbackLight:
+            return 0.25f;
+        case HapticFeedbackType::FeedbackMedium:
+            return 0.35f;
+        case HapticFeedbackType::FeedbackHeavy:
+            return 0.45f;
+        default:
+            return 1.0f;
     }
 }
 
 host::Color colorOf(HapticFeedbackType t) {
     switch (t) {
-    case HapticFeedbackType::FeedbackLight: return host::Color::green();
-    case HapticFeedbackType::FeedbackMedium: return {1.0f, 0.92f, 0.016f, 1.0f};  // the host's yellow
-    case HapticFeedbackType::FeedbackHeavy: return host::Color::red();
-    default: return host::Color::white();
+        case HapticFeedbackType::FeedbackLight:
+            return host::Color::green();
+        case HapticFeedbackType::FeedbackMedium:
+            return {1.0f, 0.92f, 0.016f, 1.0f};  // the host's yellow
+        case HapticFeedbackType::FeedbackHeavy:
+            return host::Color::red();
+        default:
+            return host::Color::white();
     }
 }
 }  // namespace

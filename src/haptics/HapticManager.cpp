@@ -34,8 +34,10 @@ void HapticManager::StopHaptic() {
 
 void HapticManager::feedback(HapticFeedbackType type) {
     if (!_isActive) return;
-    if (host::Platform::current().javaBridge()) HapticAndroidInterface::vexaHapticFeedeback(int(type));
-    else HapticDesktopInterface::vexaHapticFeedeback(int(type));
+    if (host::Platform::current().javaBridge())
+        HapticAndroidInterface::vexaHapticFeedeback(int(type));
+    else
+        HapticDesktopInterface::vexaHapticFeedeback(int(type));
 }
 
 void HapticManager::repeat(HapticFeedbackType type, float count, float interval) {

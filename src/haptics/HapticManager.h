@@ -28,8 +28,7 @@ public:
 
     void feedback(HapticFeedbackType type);
     // count feedbacks rounded up (2.5 gives 3, 0 or less none), each followed by `interval` seconds.
-    void repeat(HapticFeedbackType type = HapticFeedbackType::FeedbackRigid, float count = 1.0f,
-                float interval = 0.1f);
+    void repeat(HapticFeedbackType type = HapticFeedbackType::FeedbackRigid, float count = 1.0f, float interval = 0.1f);
     // Waits intervals[i] seconds, then plays types[i], for each i in order. Arrays of different
     // lengths raise a VantorError and start nothing.
     void createCustom(const std::vector<HapticFeedbackType>& types, const std::vector<float>& intervals);

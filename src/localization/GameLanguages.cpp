@@ -39,8 +39,10 @@ const Language* chosen() {
 }
 
 bool choose(const Language* language) {
-    if (language) host::Preferences::setInt(kPreferenceKey, language->id);
-    else host::Preferences::deleteKey(kPreferenceKey);
+    if (language)
+        host::Preferences::setInt(kPreferenceKey, language->id);
+    else
+        host::Preferences::deleteKey(kPreferenceKey);
     return host::Preferences::save();
 }
 

@@ -66,8 +66,10 @@ std::string Localization::localizedFormat(std::string_view key, std::initializer
             std::size_t index = 0;
             bool number = true;
             for (char c : digits) {
-                if (c < '0' || c > '9') number = false;
-                else index = index * 10 + std::size_t(c - '0');
+                if (c < '0' || c > '9')
+                    number = false;
+                else
+                    index = index * 10 + std::size_t(c - '0');
             }
             if (number && index < values.size()) {
                 out += values[index];
@@ -85,10 +87,9 @@ const std::string& Localization::cultureInfo() { return state()._cultureInfo; }
 bool Localization::isLocalizationAvailable() { return state()._isLocalizationAvailable; }
 
 const std::vector<std::string>& Localization::debugLanguages() {
-    static const std::vector<std::string> codes = {"ar",    "da-DK", "de-DE", "es-ES", "fr-CA", "fr-FR",
-                                                   "hi-IN", "hu-HU", "id",    "it-IT", "iw-IL", "ja-JP",
-                                                   "ko-KR", "pl-PL", "pt-BR", "pt-PT", "ro",    "ru-RU",
-                                                   "sv-SE", "uk",    "vi",    "zh-CN", "as-QQ"};
+    static const std::vector<std::string> codes = {"ar", "da-DK", "de-DE", "es-ES", "fr-CA", "fr-FR", "hi-IN", "hu-HU",
+                                                   "id", "it-IT", "iw-IL", "ja-JP", "ko-KR", "pl-PL", "pt-BR", "pt-PT",
+                                                   "ro", "ru-RU", "sv-SE", "uk",    "vi",    "zh-CN", "as-QQ"};
     return codes;
 }
 

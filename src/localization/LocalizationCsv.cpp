@@ -13,7 +13,8 @@ CsvTable loadCSV(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         std::size_t comma = line.find(',');
         if (comma == std::string_view::npos || comma == 0) {
             host::Log::info("[Localization::loadCSV] Possible Load CSV ERROR, each row must contain 2 values");

@@ -41,7 +41,8 @@ void UIGameMenuCanvas::refresh() {
     _levelManager = LevelManager::instance();
     // Without a level manager the label keeps its text; the result parts still hide.
     if (LevelManager* lm = _levelManager.get())
-        if (host::UIText* label = _levelText.get()) label->setText(Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(lm->level())}));
+        if (host::UIText* label = _levelText.get())
+            label->setText(Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(lm->level())}));
     hideImages();
 }
 

@@ -18,7 +18,8 @@ using Vantor::HapticFeedbackType;
 class Phone {
 public:
     explicit Phone(int api, bool hardware = true) : _scope(_context) {
-        auto platform = std::make_unique<host::SimulatedAndroidPlatform>(host::AndroidDeviceConfig{api, {"en", "US"}, hardware});
+        auto platform =
+            std::make_unique<host::SimulatedAndroidPlatform>(host::AndroidDeviceConfig{api, {"en", "US"}, hardware});
         _device = &platform->device();
         host::Platform::install(std::move(platform));
     }
@@ -46,7 +47,7 @@ std::string waveform21Line(int api) {
 struct FeedbackCase {
     int api;
     HapticFeedbackType type;
-    std::string played;  // the device's last vibration; empty: none
+    std::string played;              // the device's last vibration; empty: none
     std::vector<std::string> lines;  // the engine's own log lines, in order
 };
 
@@ -130,9 +131,10 @@ TEST(AndroidVibrationEngine, ReadsTheDeviceOnceOnFirstUse) {
 }
 
 TEST(AndroidVibrationEngine, AmplitudeMapperFollowsTheEffectTable) {
-    const std::pair<int, int> table[] = {{0, 15}, {1, 50}, {2, 150}, {3, 30}, {4, 30},
+    const std::pair<int, int> table[] = {{0, 15},  {1, 50}, {2, 150}, {3, 30},  {4, 30},
                                          {5, 250}, {6, 30}, {21, 30}, {-1, 30}, {-7, 30}};
-    for (auto [effect, amplitude] : table) EXPECT_EQ(AndroidVibrationEngine::amplitudeMapper(effect), amplitude) << effect;
+    for (auto [effect, amplitude] : table)
+        EXPECT_EQ(AndroidVibrationEngine::amplitudeMapper(effect), amplitude) << effect;
 }
 
 struct RemapCase {

@@ -21,7 +21,8 @@ using T = HapticFeedbackType;
 class GameHapticsTest : public testing_support::HeadlessWorld {
 protected:
     GameHapticsTest() : _scope(_context) {
-        auto platform = std::make_unique<host::SimulatedAndroidPlatform>(host::AndroidDeviceConfig{30, {"en", "US"}, true});
+        auto platform =
+            std::make_unique<host::SimulatedAndroidPlatform>(host::AndroidDeviceConfig{30, {"en", "US"}, true});
         _device = &platform->device();
         host::Platform::install(std::move(platform));
         make("Dispatcher")->addComponent<Vantor::Dispatcher>();
@@ -45,7 +46,8 @@ TEST_F(GameHapticsTest, EachMomentHasItsFeedback) {
         {[] { GameHaptics::eggHatched(); }, "createPredefined(1)"},
         {[] { GameHaptics::chickDelivered(); }, "createPredefined(2)"},
         {[&] { send(Events::LEVEL_FAILED); }, "createPredefined(5)"},
-        {[&] { send(Events::LEVEL_LOADED), send(Events::LEVEL_COMPLETED); }, "createWaveform([25, 125, 25], [50, 0, 50], -1)"},
+        {[&] { send(Events::LEVEL_LOADED), send(Events::LEVEL_COMPLETED); },
+         "createWaveform([25, 125, 25], [50, 0, 50], -1)"},
     };
     for (const auto& [moment, played] : moments) {
         int before = _device->vibrationCount();

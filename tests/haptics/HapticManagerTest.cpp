@@ -17,7 +17,8 @@ using T = HapticFeedbackType;
 class HapticManagerTest : public testing_support::HeadlessWorld {
 protected:
     HapticManagerTest() : _scope(_context) {
-        auto platform = std::make_unique<host::SimulatedAndroidPlatform>(host::AndroidDeviceConfig{30, {"en", "US"}, true});
+        auto platform =
+            std::make_unique<host::SimulatedAndroidPlatform>(host::AndroidDeviceConfig{30, {"en", "US"}, true});
         _device = &platform->device();
         host::Platform::install(std::move(platform));
     }

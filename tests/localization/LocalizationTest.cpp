@@ -24,7 +24,7 @@ struct CsvCase {
     const char* name;
     std::string text;
     std::vector<std::pair<std::string, std::string>> entries;  // in first-appearance order
-    int reported;                                             // lines that are not entries
+    int reported;                                              // lines that are not entries
 };
 
 TEST(LocalizationCsv, ReadsEntriesAndReportsEveryOtherLine) {
@@ -37,7 +37,11 @@ TEST(LocalizationCsv, ReadsEntriesAndReportsEveryOtherLine) {
         {"value with commas", "7,One, two, three", {{"7", "One, two, three"}}, 0},
         {"carriage returns", "1,Hello\r\n2,Wor\rld\r", {{"1", "Hello"}, {"2", "World"}}, 0},
         {"later row replaces", "1,a\n2,b\n1,c", {{"1", "c"}, {"2", "b"}}, 0},
-        {"byte order mark", "\xEF\xBB\xBF" "1,Hello", {{"1", "Hello"}}, 0},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "1,Hello",
+         {{"1", "Hello"}},
+         0},
         {"quotes are text", "1,\"Hi, there\"", {{"1", "\"Hi, there\""}}, 0},
         {"blank lines", "1,a\n\n\n2,b", {{"1", "a"}, {"2", "b"}}, 2},
         {"UTF-8 text", "1,Уровень {0}\n2,レベル", {{"1", "Уровень {0}"}, {"2", "レベル"}}, 0},
@@ -115,8 +119,8 @@ TEST(LocalizationData, GetFileFindsTheFirstFileOfTheName) {
 TEST(LocalizationData, DictionaryMapsKeyFileValuesToTranslationsByRowId) {
     testing_support::LogCapture log;
     DataFixture f;
-    LocalizationData& data = f.data("7,Greeting\n8,Missing\n9,Twice\n10,Twice",
-                                    {"fr-FR"}, "7,Bonjour, tout le monde\r\n9,premier\n10,second\n11,orphan");
+    LocalizationData& data = f.data("7,Greeting\n8,Missing\n9,Twice\n10,Twice", {"fr-FR"},
+                                    "7,Bonjour, tout le monde\r\n9,premier\n10,second\n11,orphan");
     bool success = false;
     auto map = data.loadDictionary("fr-FR", success);
     EXPECT_TRUE(success);
@@ -163,8 +167,10 @@ TEST_F(LocalizationTest, InitReadsTheDeviceLocaleThroughTheJavaBridgeAndReleases
     EXPECT_EQ(Localization::localized("RETRY"), "RETRY") << "an unknown key is returned as it is";
     EXPECT_EQ(_device->liveReferences(), 0u);
     const std::vector<std::string> expected{
-        "Getting Language code: getLanguage", "Language code getLanguage: es",
-        "Getting Language code: getCountry",  "Language code getCountry: ES",
+        "Getting Language code: getLanguage",
+        "Language code getLanguage: es",
+        "Getting Language code: getCountry",
+        "Language code getCountry: ES",
         "[Localization::languageCountryCode] Code: es-ES",
     };
     std::vector<std::string> own;
@@ -183,8 +189,8 @@ TEST_F(LocalizationTest, WithoutAFileForTheLanguageEveryLookupReturnsItsKey) {
 TEST_F(LocalizationTest, TheDesktopGivesTheCodeFromItsOwnLocale) {
     // The thread's context default is the desktop; its locale comes from the environment.
     Localization::init(_files.data("1,NEXT", {"en"}, "1,NEXT"));
-    EXPECT_EQ(Localization::countryCode(), host::Platform::current().locale().language + "-" +
-                                               host::Platform::current().locale().country);
+    EXPECT_EQ(Localization::countryCode(),
+              host::Platform::current().locale().language + "-" + host::Platform::current().locale().country);
     EXPECT_EQ(_log.countContaining("[JavaBridge]"), 0);
 }
 

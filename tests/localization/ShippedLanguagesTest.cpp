@@ -105,7 +105,8 @@ TEST_F(ShippedLanguages, EveryLanguageHasEveryKeyAndNoOtherRow) {
         const Vantor::CsvTable rows = table(file);
         for (const std::string& id : keys.order) {
             auto it = rows.values.find(id);
-            EXPECT_TRUE(it != rows.values.end()) << code << " has no row " << id << " (\"" << keys.values.at(id) << "\")";
+            EXPECT_TRUE(it != rows.values.end())
+                << code << " has no row " << id << " (\"" << keys.values.at(id) << "\")";
             if (it != rows.values.end()) {
                 EXPECT_FALSE(it->second.empty()) << code << " row " << id << " is empty";
             }
@@ -116,7 +117,9 @@ TEST_F(ShippedLanguages, EveryLanguageHasEveryKeyAndNoOtherRow) {
         data.loadDictionary(code, success);
         EXPECT_TRUE(success) << code;
     }
-    EXPECT_EQ(_log.count(host::LogLevel::Info, "[Localization::loadCSV] Possible Load CSV ERROR, each row must contain 2 values"), 0)
+    EXPECT_EQ(_log.count(host::LogLevel::Info,
+                         "[Localization::loadCSV] Possible Load CSV ERROR, each row must contain 2 values"),
+              0)
         << "a shipped file has a line that is no entry (a final line feed?)";
 }
 
@@ -149,8 +152,8 @@ TEST_F(ShippedLanguages, TheFontChainDrawsEveryGlyphOfEveryString) {
         for (const std::string& text : texts)
             for (bool bold : {false, true}) {
                 std::vector<uint32_t> missing = host::Font::get(bold).missingGlyphs(text);
-                EXPECT_TRUE(missing.empty()) << language.code << (bold ? " bold" : "") << " \"" << text
-                                             << "\" lacks" << codePoints(missing);
+                EXPECT_TRUE(missing.empty())
+                    << language.code << (bold ? " bold" : "") << " \"" << text << "\" lacks" << codePoints(missing);
             }
     }
 }
@@ -201,8 +204,10 @@ TEST_F(ShippedLayouts, EveryLabelHoldsItsLongestTranslation) {
             label->setText(text);
             label->rebuild(size);
             host::Vec2 block = host::Font::get(label->bold()).measureBlock(label->shownText(), label->usedFontSize());
-            EXPECT_LE(block.x, size.x + 0.5f) << language.code << " \"" << text << "\" overflows " << label->gameObject().name();
-            EXPECT_LE(block.y, size.y + 0.5f) << language.code << " \"" << text << "\" overflows " << label->gameObject().name();
+            EXPECT_LE(block.x, size.x + 0.5f)
+                << language.code << " \"" << text << "\" overflows " << label->gameObject().name();
+            EXPECT_LE(block.y, size.y + 0.5f)
+                << language.code << " \"" << text << "\" overflows " << label->gameObject().name();
             EXPECT_GE(label->usedFontSize(), 30.0f) << language.code << " \"" << text << "\" is too small to read";
         }
     }

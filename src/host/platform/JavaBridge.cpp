@@ -26,13 +26,19 @@ std::string javaValueText(const JavaValue& v) {
     return std::visit(
         [](const auto& x) -> std::string {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return "void";
-            else if constexpr (std::is_same_v<T, bool>) return x ? "true" : "false";
-            else if constexpr (std::is_same_v<T, std::string>) return "\"" + x + "\"";
-            else if constexpr (std::is_same_v<T, JavaRef>) return x ? "object#" + std::to_string(x.id) : "null";
-            else if constexpr (std::is_same_v<T, std::vector<std::int64_t>> || std::is_same_v<T, std::vector<std::int32_t>>)
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return "void";
+            else if constexpr (std::is_same_v<T, bool>)
+                return x ? "true" : "false";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return "\"" + x + "\"";
+            else if constexpr (std::is_same_v<T, JavaRef>)
+                return x ? "object#" + std::to_string(x.id) : "null";
+            else if constexpr (std::is_same_v<T, std::vector<std::int64_t>> ||
+                               std::is_same_v<T, std::vector<std::int32_t>>)
                 return listText(x);
-            else return std::to_string(x);
+            else
+                return std::to_string(x);
         },
         v);
 }

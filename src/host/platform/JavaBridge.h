@@ -26,8 +26,8 @@ struct JavaRef {
 
 // One argument or result: void, boolean (Z), int (I), long (J), String, long[] ([J), int[] ([I) or
 // an object or class reference.
-using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, std::string,
-                               std::vector<std::int64_t>, std::vector<std::int32_t>, JavaRef>;
+using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, std::string, std::vector<std::int64_t>,
+                               std::vector<std::int32_t>, JavaRef>;
 using JavaArgs = std::vector<JavaValue>;
 
 class JavaError : public std::runtime_error {

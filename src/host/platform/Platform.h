@@ -40,9 +40,7 @@ public:
     virtual LocaleCode locale() const = 0;
     // Runs both rumble motors of the attached game controllers at strengths in [0, 1] for
     // `milliseconds`, replacing a rumble in progress. False when nothing rumbled (no controller).
-    virtual bool rumble(float /*lowStrength*/, float /*highStrength*/, std::uint32_t /*milliseconds*/) {
-        return false;
-    }
+    virtual bool rumble(float /*lowStrength*/, float /*highStrength*/, std::uint32_t /*milliseconds*/) { return false; }
 
     // The platform of the calling thread's engine context; the desktop until one is installed.
     static Platform& current();

@@ -33,12 +33,18 @@ std::vector<std::size_t> parameterKinds(std::string_view signature, bool& ok) {
             i = end + 1;
             continue;
         }
-        if (array && c == 'J') kinds.push_back(5);
-        else if (array && c == 'I') kinds.push_back(6);
-        else if (!array && c == 'Z') kinds.push_back(1);
-        else if (!array && c == 'I') kinds.push_back(2);
-        else if (!array && c == 'J') kinds.push_back(3);
-        else ok = false;
+        if (array && c == 'J')
+            kinds.push_back(5);
+        else if (array && c == 'I')
+            kinds.push_back(6);
+        else if (!array && c == 'Z')
+            kinds.push_back(1);
+        else if (!array && c == 'I')
+            kinds.push_back(2);
+        else if (!array && c == 'J')
+            kinds.push_back(3);
+        else
+            ok = false;
         ++i;
     }
     ok = ok && i < signature.size();
@@ -69,11 +75,16 @@ std::string SimulatedAndroidDevice::label(JavaRef ref) const {
     if (!ref || it == _objects.end()) return ref ? "stale#" + std::to_string(ref.id) : "null";
     const Object& o = it->second;
     switch (o.kind) {
-    case Kind::Class: return o.name;
-    case Kind::Activity: return "Activity#" + std::to_string(ref.id);
-    case Kind::Vibrator: return "Vibrator#" + std::to_string(ref.id);
-    case Kind::Locale: return "Locale#" + std::to_string(ref.id);
-    case Kind::Effect: return "VibrationEffect." + o.name;
+        case Kind::Class:
+            return o.name;
+        case Kind::Activity:
+            return "Activity#" + std::to_string(ref.id);
+        case Kind::Vibrator:
+            return "Vibrator#" + std::to_string(ref.id);
+        case Kind::Locale:
+            return "Locale#" + std::to_string(ref.id);
+        case Kind::Effect:
+            return "VibrationEffect." + o.name;
     }
     return "object#" + std::to_string(ref.id);
 }
@@ -102,11 +113,9 @@ void SimulatedAndroidDevice::requireApi(int level, const std::string& line, cons
     if (_config.apiLevel < level) fail(line, "java.lang.NoSuchMethodError: " + missing);
 }
 
-const SimulatedAndroidDevice::Object& SimulatedAndroidDevice::object(JavaRef ref, const std::string& line) const {
+const SimulatedAndroidDevice::Object& SimulatedAndroidDevice::object(JavaRef ref, const std::string& line) {
     auto it = _objects.find(ref.id);
-    if (!ref || it == _objects.end()) {
-        const_cast<SimulatedAndroidDevice*>(this)->fail(line, "java.lang.NullPointerException");
-    }
+    if (!ref || it == _objects.end()) fail(line, "java.lang.NullPointerException");
     return it->second;
 }
 
@@ -200,8 +209,8 @@ JavaValue SimulatedAndroidDevice::call(JavaRef objectRef, std::string_view metho
         fail(line, "java.lang.NoSuchMethodError: " + std::string(method) + std::string(signature));
     if (o.kind == Kind::Activity && method == "getSystemService" &&
         signature == "(Ljava/lang/String;)Ljava/lang/Object;") {
-        JavaValue result = std::get<std::string>(args[0]) == "vibrator" ? add(Kind::Vibrator, "android.os.Vibrator")
-                                                                          : JavaRef{};
+        JavaValue result =
+            std::get<std::string>(args[0]) == "vibrator" ? add(Kind::Vibrator, "android.os.Vibrator") : JavaRef{};
         record(line + " -> " + label(javaRef(result)));
         return result;
     }

@@ -58,7 +58,8 @@ private:
     };
 
     JavaRef add(Kind kind, std::string name);
-    const Object& object(JavaRef ref, const std::string& call) const;
+    // The object behind `ref`; a NullPointerException for null and released references.
+    const Object& object(JavaRef ref, const std::string& call);
     std::string label(JavaRef ref) const;
     std::string argsText(const JavaArgs& args) const;
     // Logs and records one call line.

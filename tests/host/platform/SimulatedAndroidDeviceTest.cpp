@@ -17,13 +17,15 @@ constexpr const char* kOneShot = "(JI)Landroid/os/VibrationEffect;";
 constexpr const char* kPredefined = "(I)Landroid/os/VibrationEffect;";
 constexpr const char* kVibrateEffect = "(Landroid/os/VibrationEffect;)V";
 
-SimulatedAndroidDevice device(int api, bool hardware = true) { return SimulatedAndroidDevice({api, {"fr", "FR"}, hardware}); }
+SimulatedAndroidDevice device(int api, bool hardware = true) {
+    return SimulatedAndroidDevice({api, {"fr", "FR"}, hardware});
+}
 
 JavaRef vibrator(SimulatedAndroidDevice& d) {
     JavaRef player = d.findClass(host::kPlayerActivityClass);
     JavaRef activity = host::javaRef(d.getStaticField(player, "currentActivity", "Landroid/app/Activity;"));
-    return host::javaRef(d.call(activity, "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;",
-                                {std::string("vibrator")}));
+    return host::javaRef(
+        d.call(activity, "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;", {std::string("vibrator")}));
 }
 
 // What each API level has: the effect class and vibrate(effect) from 26, predefined effects from
@@ -36,18 +38,23 @@ TEST(SimulatedAndroidDevice, FacilitiesFollowTheApiLevel) {
         JavaRef vib = vibrator(d);
         JavaRef version = d.findClass("android.os.Build$VERSION");
         EXPECT_EQ(host::javaInt(d.getStaticField(version, "SDK_INT", "I")), api);
-        if (api >= 11) EXPECT_TRUE(host::javaBool(d.call(vib, "hasVibrator", "()Z", {})));
-        else EXPECT_THROW(d.call(vib, "hasVibrator", "()Z", {}), JavaError);
+        if (api >= 11)
+            EXPECT_TRUE(host::javaBool(d.call(vib, "hasVibrator", "()Z", {})));
+        else
+            EXPECT_THROW(d.call(vib, "hasVibrator", "()Z", {}), JavaError);
         if (api < 26) {
             EXPECT_THROW(d.findClass("android.os.VibrationEffect"), JavaError);
             continue;
         }
         JavaRef effects = d.findClass("android.os.VibrationEffect");
-        JavaRef shot = host::javaRef(d.callStatic(effects, "createOneShot", kOneShot, {std::int64_t(20), std::int32_t(50)}));
+        JavaRef shot =
+            host::javaRef(d.callStatic(effects, "createOneShot", kOneShot, {std::int64_t(20), std::int32_t(50)}));
         d.call(vib, "vibrate", kVibrateEffect, {shot});
         EXPECT_EQ(d.lastVibration(), "createOneShot(20, 50)");
-        if (api >= 29) EXPECT_NO_THROW(d.callStatic(effects, "createPredefined", kPredefined, {std::int32_t(5)}));
-        else EXPECT_THROW(d.callStatic(effects, "createPredefined", kPredefined, {std::int32_t(5)}), JavaError);
+        if (api >= 29)
+            EXPECT_NO_THROW(d.callStatic(effects, "createPredefined", kPredefined, {std::int32_t(5)}));
+        else
+            EXPECT_THROW(d.callStatic(effects, "createPredefined", kPredefined, {std::int32_t(5)}), JavaError);
     }
 }
 
@@ -69,21 +76,36 @@ TEST(SimulatedAndroidDevice, RefusesWhatThePlatformRefuses) {
     JavaRef effects = d.findClass("android.os.VibrationEffect");
     JavaRef vib = vibrator(d);
     const std::pair<const char*, std::function<void()>> refused[] = {
-        {"amplitude 0", [&] { d.callStatic(effects, "createOneShot", kOneShot, {std::int64_t(20), std::int32_t(0)}); }},
-        {"amplitude 256", [&] { d.callStatic(effects, "createOneShot", kOneShot, {std::int64_t(20), std::int32_t(256)}); }},
-        {"zero length", [&] { d.callStatic(effects, "createOneShot", kOneShot, {std::int64_t(0), std::int32_t(50)}); }},
-        {"int where long", [&] { d.callStatic(effects, "createOneShot", kOneShot, {std::int32_t(20), std::int32_t(50)}); }},
-        {"lengths differ", [&] {
+        {"amplitude 0",
+         [&] {
+             d.callStatic(effects, "createOneShot", kOneShot, {std::int64_t(20), std::int32_t(0)});
+         }},
+        {"amplitude 256",
+         [&] {
+             d.callStatic(effects, "createOneShot", kOneShot, {std::int64_t(20), std::int32_t(256)});
+         }},
+        {"zero length",
+         [&] {
+             d.callStatic(effects, "createOneShot", kOneShot, {std::int64_t(0), std::int32_t(50)});
+         }},
+        {"int where long",
+         [&] {
+             d.callStatic(effects, "createOneShot", kOneShot, {std::int32_t(20), std::int32_t(50)});
+         }},
+        {"lengths differ",
+         [&] {
              d.callStatic(effects, "createWaveform", "([J[II)Landroid/os/VibrationEffect;",
                           {std::vector<std::int64_t>{25, 125}, std::vector<std::int32_t>{50}, std::int32_t(-1)});
          }},
-        {"repeat past the end", [&] {
+        {"repeat past the end",
+         [&] {
              d.callStatic(effects, "createWaveform", "([JI)Landroid/os/VibrationEffect;",
                           {std::vector<std::int64_t>{25, 125}, std::int32_t(2)});
          }},
         {"unknown effect id", [&] { d.callStatic(effects, "createPredefined", kPredefined, {std::int32_t(9)}); }},
         {"unknown method", [&] { d.call(vib, "vibrateHarder", "()V", {}); }},
-        {"a released reference", [&] {
+        {"a released reference",
+         [&] {
              d.release(vib);
              d.call(vib, "cancel", "()V", {});
          }},
