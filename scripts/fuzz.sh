@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 bash scripts/setup.sh
 cmake --preset fuzz >/dev/null
-targets=(save_record_fuzz save_data_fuzz)
+targets=(save_record_fuzz save_data_fuzz wav_fuzz)
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 for t in "${targets[@]}"; do
   corpus=$(mktemp -d)

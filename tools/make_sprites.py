@@ -335,6 +335,20 @@ def icon_retry():
     return s
 
 
+def icon_settings():
+    s = Sprite(112, 112)
+    cx, cy = 56, 56
+    teeth = []
+    for k in range(8):  # eight rounded teeth around a ring with a hole
+        a = math.radians(k * 45)
+        teeth.append(capsule(cx + 26 * math.cos(a), cy + 26 * math.sin(a),
+                             cx + 38 * math.cos(a), cy + 38 * math.sin(a), 8))
+    shape = subtract(union(circle(cx, cy, 30), *teeth), circle(cx, cy, 12))
+    s.shadow(shape, None, dy=5, blur=5, alpha=0.28)
+    s.draw(shape, solid(hex_colour("#ffffff")))
+    return s
+
+
 def icon_egg():
     s = Sprite(128, 160)
     shape = egg(64, 84, 50, 66, 0.32)
@@ -516,6 +530,7 @@ SPRITES = {
     "button_orange": lambda: button("#ffc866", "#ff8f2e", "#d3641c"),
     "icon_next": icon_next,
     "icon_retry": icon_retry,
+    "icon_settings": icon_settings,
     "icon_egg": icon_egg,
     "icon_chick": icon_chick,
     "result_success": result_success,

@@ -3,6 +3,7 @@
 #include "core/Dispatcher.h"
 #include "host/core/Log.h"
 #include "host/core/Registration.h"
+#include "services/DeviceManager.h"
 
 HOST_REGISTER_COMPONENT_ORDER(Vantor::ApplicationInitializer, "ApplicationInitializer",
                               "Vantor::ApplicationInitializer", -90);
@@ -38,6 +39,8 @@ void ApplicationInitializer::applicationDidStart() {
     setConfigData();
     updateGameData();
     setDatabaseOperations();
+    // The device block goes to the log once per start; the manager also adapts the frame rate.
+    if (DeviceManager* devices = world().findObjectOfType<DeviceManager>()) devices->initialize();
 }
 
 void ApplicationInitializer::OnSceneLoaded(const host::SceneHandle& scene, host::LoadSceneMode mode) {

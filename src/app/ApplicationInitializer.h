@@ -1,7 +1,8 @@
 // ApplicationInitializer: the first persistent component of the start scene. It fixes the frame
 // pacing (60 frames per second, no vertical sync), runs the start-up hooks a game may override,
 // logs focus and pause changes, and turns the host's scene-loaded notification into the broadcast
-// "SceneLoaded" (payload host::SceneHandle, sender: this component).
+// "SceneLoaded" (payload host::SceneHandle, sender: this component). After the start-up hooks it
+// has the scene's DeviceManager, when there is one, log the device block.
 #pragma once
 
 #include "core/SingletonDontDestroy.h"

@@ -1,14 +1,24 @@
 // VantorExtensions: static helpers on components. The event operations key everything by the
 // component's own scene object and do nothing when there is no dispatcher (before it exists, or
-// while the application quits and components remove their listeners).
+// while the application quits and components remove their listeners). The UI and transform
+// helpers at the end are defined in util/VantorExtensions.cpp.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/Dispatcher.h"
 #include "core/Event.h"
 #include "core/EventHandler.h"
 #include "host/scene/GameObject.h"
+
+namespace host {
+class Graphic;
+class RectTransform;
+class Sprite;
+class Texture2D;
+struct Vec2;
+}  // namespace host
 
 namespace Vantor {
 
@@ -45,6 +55,19 @@ public:
         if (T* existing = owner.getComponent<T>()) return existing;
         return owner.addComponent<T>();
     }
+
+    // A sprite over the whole texture.
+    static std::unique_ptr<host::Sprite> convertToSprite(const host::Texture2D& texture);
+    // Keeps the graphic's (an image's or a text's) colour and replaces its alpha.
+    static void setAlpha(host::Graphic& graphic, float alpha);
+    // Local scale (s, s, s).
+    static void setScale(host::RectTransform& rectTransform, float scale);
+    // Replace one component of the world position and return its previous value.
+    static float setX(host::RectTransform& rectTransform, float x);
+    static float setY(host::RectTransform& rectTransform, float y);
+    static float setZ(host::RectTransform& rectTransform, float z);
+    // Uniform in [v.x, v.y], from the engine context's random service.
+    static float random(host::Vec2 v);
 };
 
 }  // namespace Vantor

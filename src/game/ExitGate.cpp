@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/AudioPlayer.h"
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "game/Chick.h"
@@ -58,6 +59,7 @@ void ExitGate::onTriggerEnter(host::Collider& other) {
     if (Chick* c = chick.getComponent<Chick>()) c->_disableChick();
     stackChickens(chick.transform());
     _currentEggCount += 1;
+    AudioPlayer::PlaySFX(AudioFX::ChickDelivered);
     GameHaptics::chickDelivered();
     checkEggCount();
 }

@@ -1,5 +1,6 @@
 #include "game/HandleController.h"
 
+#include "audio/AudioPlayer.h"
 #include "game/BaseHandlableObject.h"
 #include "game/FillImage.h"
 #include "game/Player.h"
@@ -71,13 +72,16 @@ void HandleController::setHandle(bool holdOrDrop) {
         }
         // Picking up leaves the player's movement switch alone: it walks on while carrying.
         startCoroutine(handleRoutine(object));
+        AudioPlayer::PlaySFX(AudioFX::CubePickedUp);
         return;
     }
 
     stopAllCoroutines();  // an unfinished pick-up motion ends where it is
     if (_handledObject)
-        if (auto* object = _handledObject->gameObject().getComponent<BaseHandlableObject>())
+        if (auto* object = _handledObject->gameObject().getComponent<BaseHandlableObject>()) {
             object->_setHandleState(false, nullptr, transform().parent());
+            AudioPlayer::PlaySFX(AudioFX::CubeDropped);
+        }
     _handledObject.reset();
     if (_player) _player->setCanMove(true);
 }

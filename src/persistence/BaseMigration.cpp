@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "host/core/NumberText.h"
 #include "host/core/Registration.h"
 #include "host/core/TypeRegistry.h"
 
@@ -70,9 +71,7 @@ double BaseMigration::toDouble(std::string_view text) {
         if (!digits.empty() && digits.front() == '-') digits = {};
     }
     double value = 0;
-    const char* end = digits.data() + digits.size();
-    auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || ec != std::errc() || ptr != end)
+    if (!host::parseDouble(digits, value))
         throw VantorError("[BaseMigration::toDouble] '" + std::string(text) + "' is not a number.");
     return value;
 }

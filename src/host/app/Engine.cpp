@@ -6,6 +6,7 @@
 
 #include "host/app/FramePacer.h"
 #include "host/app/WindowEventRouter.h"
+#include "host/audio/AudioSystem.h"
 #include "host/content/ContentLoader.h"
 #include "host/core/Log.h"
 #include "host/files/Files.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr double kHeadlessStep = 1.0 / 60.0;
 // While the window is hidden nothing is seen, so the loop idles at this rate at most.
 constexpr int kHiddenFrameRate = 30;
+// Frames per second of a --audio-out recording: 800 frames per 1/60 s step.
+constexpr int kAudioOutRate = 48000;
 
 int vsyncInterval(const Time& t) { return std::clamp(t.vSyncCount, 0, 4); }
 }  // namespace
@@ -44,7 +47,7 @@ bool Engine::setUp() {
     if (!platform) Log::warning("[Engine::setUp] --platform: " + platformError + "; running as the desktop");
     Platform::install(std::move(platform));
     _world = std::make_unique<World>();
-    if (!setUpInput() || !setUpDisplay()) return false;
+    if (!setUpInput() || !setUpDisplay() || !setUpAudio()) return false;
     RenderSystem::of(*_world).setRenderer(_renderer);
     InputSystem::install(*_world).feed().resize(_renderer->width(), _renderer->height());
     _world->setClock(_windowed ? std::unique_ptr<Clock>(std::make_unique<RealClock>())
@@ -92,6 +95,26 @@ bool Engine::openWindow(bool headless) {
     if (!window->create(config)) return false;
     _window = std::move(window);
     _renderer = _window->renderer();
+    return true;
+}
+
+bool Engine::setUpAudio() {
+    AudioSystem& audio = AudioSystem::of(*_world);
+    if (!_options.audioOut.empty()) {
+        std::unique_ptr<AudioDevice> loopback = openLoopbackAudioDevice(kAudioOutRate);
+        if (!loopback) {
+            Log::error("[Engine::setUpAudio] OpenAL Soft's loopback device is not available; no audio file is written.");
+            return false;
+        }
+        audio.setDevice(std::move(loopback));
+        return audio.record(_options.audioOut);
+    }
+    if (!_windowed) return true;  // the null device keeps time
+    if (std::unique_ptr<AudioDevice> device = openOpenALDevice()) {
+        audio.setDevice(std::move(device));
+        return true;
+    }
+    Log::info("[Engine::setUpAudio] No audio device could be opened; playing without sound.");
     return true;
 }
 
@@ -182,14 +205,9 @@ int Engine::finish() {
         render.onRender(*_world);
     }
     bool shot = writeScreenshot();
+    bool sound = AudioSystem::of(*_world).finishRecording();
     tearDown();
-    return _status = shot ? 0 : 1;
-}
-
-int Engine::run() {
-    if (!start()) return finish();
-    while (step()) pace();
-    return finish();
+    return _status = shot && sound ? 0 : 1;
 }
 
 }  // namespace host

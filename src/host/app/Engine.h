@@ -4,7 +4,8 @@
 // Windowed (a display is available and --headless is not given): an SDL window with the GL
 // renderer, a real clock, frame pacing by the World's target frame rate and vertical sync, and
 // window events routed into input and the pause / focus hooks. Headless: a fixed 1/60 s step and
-// nothing drawn, except that --screenshot renders the last frame through the offscreen driver.
+// nothing drawn, except that --screenshot renders the last frame through the offscreen driver, and
+// no sound, except that --audio-out renders the mix through the loopback device into a WAV file.
 //
 // run() blocks until the end. A host that owns the loop (a browser's animation frames, an editor)
 // drives the same run itself: start(), then step() once per frame while it returns true, then
@@ -53,6 +54,8 @@ private:
     // Opens the window, or the headless backends; false when nothing usable could be made.
     bool setUpDisplay();
     bool openWindow(bool headless);
+    // The sound card when windowed, the loopback recorder for --audio-out, else the null device.
+    bool setUpAudio();
     // Sleeps what is left of the frame by the World's target frame rate and vertical sync.
     void pace();
     // Writes the --screenshot PNG; false when it was asked for and could not be written.

@@ -34,6 +34,7 @@ std::string programUsage() {
            "  --scene NAME        start in scene NAME instead of \"Main\"\n"
            "  --autoplay          play the levels' shipped solutions\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
+           "  --audio-out FILE    with --headless: write the sound of the run to FILE as WAV\n"
            "  --platform P        desktop (default), or a simulated Android device android:API[:LOCALE]\n"
            "  --help              show this text\n";
 }
@@ -74,10 +75,14 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
             if (!Platform::create(o.platform, error)) return {std::nullopt, "--platform: " + error};
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return {std::nullopt, "--audio-out needs a file name"};
         } else {
             return {std::nullopt, "unknown option '" + a + "'"};
         }
     }
+    // The recording is rendered one block per fixed step, which only a headless run has.
+    if (!o.audioOut.empty() && !o.headless) return {std::nullopt, "--audio-out needs --headless"};
     return {o, {}};
 }
 

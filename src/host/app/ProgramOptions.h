@@ -19,6 +19,7 @@ struct ProgramOptions {
     std::string scene = "Main";   // start scene
     bool autoplay = false;
     std::string screenshot;       // PNG of the last frame
+    std::string audioOut;         // WAV of the mix, rendered at a fixed rate (headless only)
     std::string platform = "desktop";  // "desktop" or a simulated "android:API[:LOCALE]"
     bool help = false;
 };

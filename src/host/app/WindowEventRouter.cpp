@@ -1,5 +1,6 @@
 #include "host/app/WindowEventRouter.h"
 
+#include <string>
 #include <string_view>
 
 #include "host/input/InputSystem.h"
@@ -64,6 +65,11 @@ void WindowEventRouter::route(const WindowEvent& e) {
         case WindowEventType::GamepadButtonDown:
         case WindowEventType::GamepadButtonUp:
             if (const char* key = arrowKeyOf(e.key)) {
+                if (e.type == WindowEventType::GamepadButtonDown) feed.keyDown(key);
+                else feed.keyUp(key);
+            } else if (!e.key.empty()) {
+                // The other buttons read as keys of their own: "Gamepad a", "Gamepad start", ...
+                const std::string key = "Gamepad " + e.key;
                 if (e.type == WindowEventType::GamepadButtonDown) feed.keyDown(key);
                 else feed.keyUp(key);
             }

@@ -7,6 +7,7 @@
 
 #include "host/content/Asset.h"
 #include "host/content/FieldsJson.h"
+#include "host/core/NumberText.h"
 #include "host/core/TypeRegistry.h"
 #include "host/scene/GameObject.h"
 
@@ -27,7 +28,7 @@ void appendFloat(std::string& out, float f) {
     else if (f == 0 && std::signbit(f))
         out += "-0.0";  // "-0" would read back as the integer 0
     else
-        appendNumber(out, f);  // shortest round-trip form
+        appendShortest(out, f);  // shortest round-trip form
 }
 
 // Length of the valid UTF-8 sequence at s[i], or 0 (the rules of RFC 3629, as the reader checks).

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/files/FileSync.h"
+
 namespace host {
 
 namespace fs = std::filesystem;
@@ -215,6 +217,7 @@ bool Files::writeAtomic(const std::string& path, std::string_view bytes) {
     // Without this the rename may still be lost on power failure, bringing back the old content.
     bool synced = syncDirectory(dir);
     removeLeftovers(dir, prefix);
+    if (synced) afterDurableWrite(path);
     return synced;
 }
 

@@ -1,7 +1,9 @@
 #include "host/graphics/Camera.h"
 
 #include "host/core/Registration.h"
+#include "host/core/Log.h"
 #include "host/graphics/RenderSystem.h"
+#include "host/graphics/RenderTexture.h"
 #include "host/scene/World.h"
 
 namespace host {
@@ -38,12 +40,16 @@ const std::vector<Camera*>& Camera::allCameras() {
     return s ? s->cameras() : none;
 }
 
-int Camera::pixelWidth() const { return RenderSystem::targetSize(world()).width; }
-int Camera::pixelHeight() const { return RenderSystem::targetSize(world()).height; }
+int Camera::pixelWidth() const {
+    return _targetTexture ? _targetTexture->width() : RenderSystem::targetSize(world()).width;
+}
+int Camera::pixelHeight() const {
+    return _targetTexture ? _targetTexture->height() : RenderSystem::targetSize(world()).height;
+}
 
 float Camera::aspect() const {
     if (_aspectOverride && *_aspectOverride > 0) return *_aspectOverride;
-    PixelSize size = RenderSystem::targetSize(world());
+    PixelSize size{pixelWidth(), pixelHeight()};
     return size.height > 0 ? static_cast<float>(size.width) / static_cast<float>(size.height) : 1.0f;
 }
 
@@ -108,5 +114,19 @@ CameraData Camera::cameraData() const {
 
 void Camera::onEnable() { RenderSystem::of(world()).enlist(*this); }
 void Camera::onDisable() { RenderSystem::of(world()).delist(*this); }
+
+bool Camera::render() {
+    if (!_targetTexture) {
+        Log::warning("[Camera::render] '" + name() + "' has no target texture.");
+        return false;
+    }
+    RenderSystem& system = RenderSystem::of(world());
+    if (!system.renderCamera(world(), *this, _targetTexture->width(), _targetTexture->height(),
+                             _targetTexture->pixels())) {
+        Log::warning("[Camera::render] '" + name() + "': there is no renderer to draw with.");
+        return false;
+    }
+    return true;
+}
 
 }  // namespace host

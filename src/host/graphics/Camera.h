@@ -17,6 +17,8 @@
 
 namespace host {
 
+class RenderTexture;
+
 class Camera final : public Behaviour {
 public:
     // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr when none.
@@ -46,7 +48,10 @@ public:
     float aspect() const;
     void setAspect(float aspect) { _aspectOverride = aspect; }
     void resetAspect() { _aspectOverride.reset(); }
-    // Size in pixels of what the camera draws into: the renderer's target, else the input screen.
+    // The aspect set with setAspect, if any (to put it back after a temporary change).
+    std::optional<float> aspectOverride() const { return _aspectOverride; }
+    // Size in pixels of what the camera draws into: its target texture, else the renderer's
+    // target, else the input screen.
     int pixelWidth() const;
     int pixelHeight() const;
 
@@ -64,6 +69,13 @@ public:
     // The camera as the renderer sees it.
     CameraData cameraData() const;
 
+    // An off-screen target (not owned; clear it before the texture goes away), or none: the screen.
+    RenderTexture* targetTexture() const { return _targetTexture; }
+    void setTargetTexture(RenderTexture* texture) { _targetTexture = texture; }
+    // Draws the scene from this camera into its target texture now and reads the pixels back
+    // into it. False (and a warning) without a target texture or a renderer.
+    bool render();
+
     float _fieldOfView = 60.0f;
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
@@ -79,6 +91,7 @@ private:
     // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
     Vec2 halfExtents() const;
     std::optional<float> _aspectOverride;
+    RenderTexture* _targetTexture = nullptr;
     BOOST_DESCRIBE_CLASS(Camera, (), (_fieldOfView, _nearClipPlane, _farClipPlane, _depth, _orthographic,
                                       _orthographicSize),
                          (), ())

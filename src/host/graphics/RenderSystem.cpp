@@ -13,6 +13,7 @@
 #include "host/graphics/TextMesh.h"
 #include "host/input/Input.h"
 #include "host/physics/components/PhysicsSystem.h"
+#include "host/render/Image.h"
 #include "host/render/NullRenderer.h"
 #include "host/render/Renderer.h"
 #include "host/scene/World.h"
@@ -108,7 +109,7 @@ void RenderSystem::onRender(World& world) {
     _renderer->render(_frame);
 }
 
-const RenderFrame& RenderSystem::buildFrame(World& world) {
+const RenderFrame& RenderSystem::buildFrame(World& world, const Camera* chosen) {
     _frame.viewportWidth = 0;
     _frame.viewportHeight = 0;
     _frame.meshes.clear();
@@ -116,7 +117,7 @@ const RenderFrame& RenderSystem::buildFrame(World& world) {
     _frame.particles.clear();
     _frame.overlay.clear();
     // Texts are reused slot by slot (see collectTexts), so their strings keep their storage.
-    Camera* camera = drawingCamera();
+    const Camera* camera = chosen ? chosen : drawingCamera();
     _frame.camera = camera ? camera->cameraData() : CameraData{};
     collectLook();
     collectMeshes();
@@ -124,6 +125,20 @@ const RenderFrame& RenderSystem::buildFrame(World& world) {
     collectParticles();
     collectTexts(camera);
     return _frame;
+}
+
+bool RenderSystem::renderCamera(World& world, const Camera& camera, int width, int height, Image& out) {
+    if (!_renderer) return false;
+    buildFrame(world, &camera);
+    _frame.viewportWidth = width;
+    _frame.viewportHeight = height;
+    _renderer->render(_frame);
+    out.rgba.clear();
+    if (!_renderer->readPixels(out.rgba, out.width, out.height)) {
+        out = Image{};
+        return false;
+    }
+    return true;
 }
 
 void RenderSystem::collectLook() {

@@ -22,6 +22,7 @@ class MeshRenderer;
 class ParticleSystem;
 class Renderer;
 class RenderSettings;
+struct Image;
 class TextMesh;
 
 struct PixelSize {
@@ -54,7 +55,11 @@ public:
     Camera* mainCamera() const;
 
     // Collects the frame now, whatever the renderer, and returns it (valid until the next call).
-    const RenderFrame& buildFrame(World& world);
+    // From `camera` when given, else from the drawing camera.
+    const RenderFrame& buildFrame(World& world, const Camera* camera = nullptr);
+    // Draws one frame from `camera` at width x height pixels (without the UI overlay) and reads it
+    // into `out`. False without a renderer. The renderer's last frame is then this one.
+    bool renderCamera(World& world, const Camera& camera, int width, int height, Image& out);
     const RenderFrame& frame() const { return _frame; }
 
     // Called with every collected frame before it is drawn, in the order added.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "host/core/NumberText.h"
 #include "host/files/Files.h"
 
 namespace host {
@@ -53,8 +54,7 @@ public:
     float number(const char* what) {
         std::string_view t = word(what);
         float v = 0;
-        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
+        if (!parseFloat(t, v) || !std::isfinite(v))
             throw LineError("bad " + std::string(what) + " '" + std::string(t) + "'");
         return v;
     }

@@ -107,9 +107,9 @@ std::unique_ptr<GLRenderer> GLRenderer::create(int width, int height, bool prese
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33) {
-        Log::error("[GLRenderer::create] OpenGL 3.3 is needed, the context has " + std::to_string(major) + "." +
-                   std::to_string(minor));
+    if (major * 10 + minor < gl::requiredVersion()) {
+        Log::error(std::string("[GLRenderer::create] ") + gl::requiredVersionName() + " is needed, the context has " +
+                   std::to_string(major) + "." + std::to_string(minor));
         return nullptr;
     }
     std::unique_ptr<GLRenderer> r(new GLRenderer());
@@ -277,7 +277,7 @@ void GLRenderer::render(const RenderFrame& frame) {
     r.target.bindForDrawing();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
     // Left-handed world seen through a z-flipping view: clockwise triangles face the camera.
     glFrontFace(GL_CW);

@@ -51,6 +51,7 @@
 
 namespace host {
 
+class AudioSystem;
 class InputSystem;
 class ObjectTemplate;
 class PhysicsSystem;
@@ -156,6 +157,7 @@ public:
     UISystem& ui() const { return *_ui; }
     PhysicsSystem& physics() const { return *_physics; }
     RenderSystem& render() const { return *_render; }
+    AudioSystem& audio() const { return *_audio; }
 
     // Layer names (32); unnamed layers have an empty name.
     static int nameToLayer(std::string_view name);
@@ -211,6 +213,7 @@ private:
     UISystem* _ui = nullptr;
     PhysicsSystem* _physics = nullptr;
     RenderSystem* _render = nullptr;
+    AudioSystem* _audio = nullptr;
     int _batchDepth = 0;
     bool _quitting = false;
     bool _quitRequested = false;

@@ -8,10 +8,13 @@
 //   UISystem          layout, pointer      -                 -                (overlay, a render frame hook)
 //   PhysicsSystem     -                    step, contacts    -                -          -
 //   RenderSystem      -                    -                 -                draw       -
+//   AudioSystem       -                    -                 -                -          mix (the frame's sounds)
 //
 // Routines come first and the UI after the input, so a frame's routines and pointer events see
 // the frame's input; the UI's overlay is a frame hook of the render system. Shutdown runs in the
-// same order; destroyed objects are reported to every system.
+// same order; destroyed objects are reported to every system. The audio comes last, so the block it
+// mixes at the end of a frame holds every sound started in that frame.
+#include "host/audio/AudioSystem.h"
 #include "host/graphics/RenderSystem.h"
 #include "host/input/InputSystem.h"
 #include "host/physics/components/PhysicsSystem.h"
@@ -31,6 +34,7 @@ void World::installSystems() {
     _ui = addSystem(std::move(ui));
     _physics = addSystem(std::make_unique<PhysicsSystem>());
     _render = addSystem(std::move(render));
+    _audio = addSystem(std::make_unique<AudioSystem>());
 }
 
 }  // namespace host

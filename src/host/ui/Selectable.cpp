@@ -6,6 +6,7 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/UISystem.h"
 
 namespace host {
 
@@ -37,7 +38,7 @@ void Selectable::onPointerEvent(EventTriggerType type, const PointerEventData& d
         case EventTriggerType::PointerDown: _pressed = isInteractable(); break;
         case EventTriggerType::PointerUp: _pressed = false; break;
         case EventTriggerType::PointerClick:
-            if (isInteractable()) onClicked();
+            if (isInteractable()) takeClick();
             break;
         default: break;
     }
@@ -73,6 +74,11 @@ void Selectable::onDisable() {
     _pressed = false;
     _inside.clear();
     applyStateNow();
+}
+
+void Selectable::takeClick() {
+    onClicked();
+    if (alive()) world().ui().onSelectableClicked().invoke(*this);
 }
 
 }  // namespace host

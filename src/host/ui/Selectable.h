@@ -42,6 +42,8 @@ protected:
     void onDisable() override;
     // A click that the element takes (interactable): buttons click, toggles flip.
     virtual void onClicked() {}
+    // onClicked, then the world's UISystem tells its click listeners.
+    void takeClick();
     // Snaps tint and scale to the current state (no easing).
     void applyStateNow();
 

@@ -8,7 +8,7 @@ namespace host {
 HOST_REGISTER_COMPONENT(UIButton, "Button", "UIButton");
 
 void UIButton::click() {
-    if (isActiveAndEnabled() && isInteractable()) onClicked();
+    if (isActiveAndEnabled() && isInteractable()) takeClick();
 }
 
 void UIButton::onClicked() {

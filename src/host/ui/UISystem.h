@@ -21,6 +21,7 @@
 #include "host/scene/WorldSystem.h"
 #include "host/ui/PointerRouter.h"
 #include "host/ui/SpriteTextures.h"
+#include "host/ui/UIEvent.h"
 #include "host/ui/UILayout.h"
 
 namespace host {
@@ -28,6 +29,7 @@ namespace host {
 class Canvas;
 class GameObject;
 class RenderSystem;
+class Selectable;
 
 class UISystem final : public WorldSystem {
 public:
@@ -40,6 +42,10 @@ public:
     static UISystem& of(World& world);
     // The current world's, nullptr when it has none.
     static UISystem* current();
+
+    // Every click a button, toggle or dropdown takes (after its own bindings and listeners): one
+    // place for what all clicks share, such as the tap sound.
+    UIEvent<Selectable&>& onSelectableClicked() { return _selectableClicked; }
 
     // Canvases join while enabled on an active object (their onEnable / onDisable).
     void enlist(Canvas& canvas);
@@ -81,6 +87,7 @@ private:
     PointerRouter _router;
     SpriteTextures _textures;
     int _frameHook = 0;
+    UIEvent<Selectable&> _selectableClicked;
 };
 
 }  // namespace host

@@ -10,6 +10,7 @@
 
 #include "host/core/Log.h"
 #include "host/render/GLRenderer.h"
+#include "host/window/sdl/SdlContext.h"
 #include "host/window/sdl/SdlEvents.h"
 
 namespace host {
@@ -43,9 +44,7 @@ bool Window::create(const WindowConfig& config) {
     w.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl::requestContextAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The renderer draws into its own multisampled target and copies the result, so the window's
     // framebuffer needs neither depth nor samples.
@@ -64,7 +63,7 @@ bool Window::create(const WindowConfig& config) {
     }
     w.context = SDL_GL_CreateContext(w.window);
     if (!w.context) {
-        Log::error(std::string("[Window::create] Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+        Log::error(std::string("[Window::create] Cannot create an ") + sdl::contextName() + " context: " + SDL_GetError());
         destroy();
         return false;
     }
@@ -143,6 +142,7 @@ bool Window::isHeadless() const { return _impl->headless; }
 Renderer* Window::renderer() { return _impl->renderer.get(); }
 
 bool Window::displayAvailable() {
+    if (sdl::displayIsAlwaysThere()) return true;
     // With video already running, answer for the driver in use rather than restarting it.
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const char* current = SDL_GetCurrentVideoDriver();

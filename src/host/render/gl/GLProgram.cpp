@@ -8,12 +8,10 @@ namespace host::gl {
 
 namespace {
 // Bodies are written in the common subset of GLSL 3.30 core and GLSL ES 3.00 (explicit float
-// literals, explicit precision, in/out, layout locations), so a GLES port swaps only this line.
-constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
-
+// literals, explicit precision, in/out, layout locations), so a GLES port swaps only the header.
 GLuint compile(GLenum stage, const char* name, const char* body) {
     GLuint shader = glCreateShader(stage);
-    const char* parts[] = {kHeader, body};
+    const char* parts[] = {shaderHeader(), body};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;

@@ -1,0 +1,8 @@
+// The desktop links Debian's stb library, which holds these implementations; the web build
+// compiles them from the same headers.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_truetype.h>
