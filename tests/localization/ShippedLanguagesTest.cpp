@@ -26,7 +26,7 @@ using Vantor::LocalizationData;
 
 constexpr const char* kDataPath = "localization/LocalizationData.json";
 // Content files whose TextLocalization labels the game shows.
-const char* const kContentFiles[] = {"templates/ui_root.json", "scenes/Main.json"};
+const char* const kContentFiles[] = {"templates/ui_root.json", "templates/settings_panel.json", "scenes/Main.json"};
 
 LocalizationData& shippedData() {
     auto* data = host::AssetDatabase::load<LocalizationData>(kDataPath);
@@ -90,7 +90,7 @@ TEST_F(ShippedLanguages, TheKeyFileHasEveryKeyTheGameUses) {
     std::set<std::string> keyTexts;
     for (const auto& [id, key] : table(data.keys.get()).values) keyTexts.insert(key);
     const std::set<std::string> used = gameKeys();
-    EXPECT_GE(used.size(), 7u) << "the labels of the HUD were not found";
+    EXPECT_GE(used.size(), 12u) << "the labels of the HUD and the settings were not found";
     for (const std::string& key : used) EXPECT_TRUE(keyTexts.count(key)) << "keys.csv has no row for \"" << key << "\"";
 }
 
