@@ -13,7 +13,7 @@ constexpr std::array<Language, 9> kShipped{{
     {2, "fr-FR", "Français"},
     {3, "de-DE", "Deutsch"},
     {4, "es-ES", "Español"},
-    {5, "pt-BR", "Português (Brasil)"},
+    {5, "pt-BR", "Português (BR)"},
     {6, "it-IT", "Italiano"},
     {7, "ru-RU", "Русский"},
     {8, "ja-JP", "日本語"},
