@@ -434,6 +434,35 @@ def result_success():
     return s
 
 
+def result_ribbon():
+    """The success ribbon without stars: the result panel lays its earned stars over it."""
+    s = Sprite(760, 460)
+    ribbon(s, "#6ad67a", "#3eb25a", "#35994c", "#23703a", 296, 420)
+    for (x, y, r) in ((84, 130, 16), (676, 112, 20), (640, 300, 10)):
+        sparkle(s, x, y, r)
+    return s
+
+
+def star_gold():
+    s = Sprite(300, 300)
+    star(s, 150, 146, 122, 0, "#ffec8c", "#ffb22e", "#e08a00")
+    return s
+
+
+def star_grey():
+    s = Sprite(300, 300)
+    star(s, 150, 146, 122, 0, "#e6e9f1", "#bcc2d2", "#9299ab", highlight=False)
+    return s
+
+
+def icon_pause():
+    s = Sprite(112, 112)
+    bars = union(rbox(28, 22, 48, 90, 7), rbox(64, 22, 84, 90, 7))
+    s.shadow(bars, None, dy=5, blur=5, alpha=0.28)
+    s.draw(bars, solid(hex_colour("#ffffff")))
+    return s
+
+
 def result_failure():
     s = Sprite(760, 460)
     ribbon(s, "#ff7a7a", "#e04a52", "#c43c44", "#8e2430", 296, 420)
@@ -535,6 +564,10 @@ SPRITES = {
     "icon_chick": icon_chick,
     "result_success": result_success,
     "result_failure": result_failure,
+    "result_ribbon": result_ribbon,
+    "star_gold": star_gold,
+    "star_grey": star_grey,
+    "icon_pause": icon_pause,
     "joystick_ring": joystick_ring,
     "joystick_knob": joystick_knob,
     "hand_pointer": hand_pointer,

@@ -114,7 +114,8 @@ host::UIButton* AutoPlayer::findButton(std::string_view method) const {
 host::Routine AutoPlayer::pressAfterDelay(std::string method) {
     co_await host::WaitForSeconds(_pressDelay);
     host::UIButton* button = findButton(method);
-    // A vision cone that spots the player after the gate completed turns the HUD to retry.
+    // The HUD shows the button of the last result; a frozen cone no longer fails a completed
+    // level, so the other button is only a fallback for a result that changed meanwhile.
     if (!button) button = findButton(method == "onNextAction" ? "onRetryAction" : "onNextAction");
     if (!button) {
         host::Log::warning("[AutoPlayer::pressAfterDelay] No result button is shown.");

@@ -4,11 +4,30 @@
 #include "core/VantorExtensions.h"
 #include "game/Player.h"
 #include "host/core/Registration.h"
+#include "ui/GameMenuLink.h"
 #include "ui/UIManager.h"
 #include "view/CameraManager.h"
 #include "view/TransparentChecker.h"
 
 HOST_REGISTER_COMPONENT(GameManager, "GameManager", "GameManager");
+
+namespace {
+// The game menu shows the level manager's number and its buttons call the game manager.
+[[maybe_unused]] const bool menuLinked = [] {
+    GameMenuLink& link = GameMenuLink::get();
+    link.levelNumber = []() -> std::optional<int> {
+        LevelManager* levels = LevelManager::instance();
+        return levels ? std::optional<int>(levels->level()) : std::nullopt;
+    };
+    link.nextLevel = [] {
+        if (GameManager* gm = GameManager::instance()) gm->nextLevel();
+    };
+    link.retryLevel = [] {
+        if (GameManager* gm = GameManager::instance()) gm->retryLevel();
+    };
+    return true;
+}();
+}  // namespace
 
 void GameManager::initialize() {
     if (_uiManager) _uiManager->initalize();
@@ -26,6 +45,11 @@ void GameManager::nextLevel() {
 
 void GameManager::retryLevel() {
     if (_levelManager) loadLevel(_levelManager->currentLevel());
+}
+
+void GameManager::playLevel(int number) {
+    if (!_levelManager) return;
+    if (LevelSO* level = _levelManager->playLevel(number)) loadLevel(level);
 }
 
 void GameManager::loadLevel(LevelSO* levelSO) {

@@ -21,6 +21,8 @@ class GameManager : public Vantor::BaseSingleton<GameManager> {
 public:
     void nextLevel();
     void retryLevel();
+    // Plays level `number` again (level select); the saved level stays as it is.
+    void playLevel(int number);
 
 protected:
     void start() override { initialize(); }

@@ -28,14 +28,14 @@ public:
             host::Log::warning("[Singleton] Instance '" + host::fullTypeName<T>() + "' already destroyed. Returning null.");
             return nullptr;
         }
-        if (T* t = _instance.get()) return t;
-        _instance = host::findObjectOfType<T>();
-        if (!_instance)
+        if (T* t = State::instance().get()) return t;
+        State::instance() = host::findObjectOfType<T>();
+        if (!State::instance())
             host::Log::info(host::fullTypeName<T>() + " singleton object is not instantiated yet.");
         if (host::findObjectsOfType<T>().size() >= 2)
             host::Log::error("[Singleton] Something went really wrong - there should never be more then 1 singletion! "
                              "Reopening the scene might fix it. Thread: " + detail::currentThreadName());
-        return _instance.get();
+        return State::instance().get();
     }
 
 protected:
@@ -46,7 +46,7 @@ protected:
     void awake() override {
         const std::string name = host::shortTypeName<T>();
         if (State::mayRegister(*this)) {
-            _instance = gameObject().template getComponent<T>();
+            State::instance() = gameObject().template getComponent<T>();
             host::Log::info("[" + name + "::Awake] BaseSingleton object initialized.");
             return;
         }
@@ -58,7 +58,6 @@ protected:
 
 private:
     using State = detail::SingletonState<T>;
-    static inline host::Ref<T>& _instance = State::_instance;
 };
 
 }  // namespace Vantor

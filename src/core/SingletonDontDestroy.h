@@ -22,12 +22,12 @@ public:
     // The registered T, or nullptr (before any T exists, or from the application's quit on).
     static T* instance() {
         if (State::quitting()) return nullptr;
-        if (T* t = _instance.get()) return t;
-        _instance = host::findObjectOfType<T>();
+        if (T* t = State::instance().get()) return t;
+        State::instance() = host::findObjectOfType<T>();
         if (host::findObjectsOfType<T>().size() >= 2)
             host::Log::error("[Singleton] Something went really wrong  - there should never be more then 1 singletion! "
                              "Reopening the scene might fix it. Thread: " + detail::currentThreadName());
-        return _instance.get();
+        return State::instance().get();
     }
 
 protected:
@@ -38,7 +38,7 @@ protected:
     void awake() override {
         const std::string name = host::shortTypeName<T>();
         if (State::mayRegister(*this)) {
-            _instance = gameObject().template getComponent<T>();
+            State::instance() = gameObject().template getComponent<T>();
             world().dontDestroyOnLoad(gameObject());
             host::Log::info("[" + name + "::Awake] SingletonDontDestroy object initialized.");
             return;
@@ -54,7 +54,6 @@ protected:
 
 private:
     using State = detail::SingletonState<T>;
-    static inline host::Ref<T>& _instance = State::_instance;
 };
 
 }  // namespace Vantor

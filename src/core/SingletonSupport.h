@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "host/context/EngineContext.h"
 #include "host/core/Object.h"
 
 namespace host {
@@ -26,28 +27,36 @@ std::string currentThreadName();
 // Expires when `world` is destroyed.
 std::weak_ptr<const void> worldLifeToken(host::World& world);
 
-// The per-type static pair of both singleton bases: each distinct T has its own registration and
-// quit flag. The flag holds for the life of the World that quit (the application is the World).
+// The per-type state of both singleton bases: each distinct T has its own registration and quit
+// flag in each engine context (two games in one process have a GameManager each). The calls work
+// on the calling thread's current context, which a World installs around its hooks. The flag holds
+// for the life of the World that quit (the application is the World).
 template <class T>
 struct SingletonState {
-    static inline host::Ref<T> _instance;
-    static inline bool _isDestroyed = false;
-    static inline std::weak_ptr<const void> _quitWorld;
+    struct Record {
+        host::Ref<T> instance;
+        bool isDestroyed = false;
+        std::weak_ptr<const void> quitWorld;
+    };
+    static Record& record() { return host::EngineContext::current().state<Record>(); }
 
+    static host::Ref<T>& instance() { return record().instance; }
     static bool quitting() {
-        if (!_isDestroyed) return false;
-        if (!_quitWorld.expired()) return true;
-        _isDestroyed = false;  // that World is gone
+        Record& r = record();
+        if (!r.isDestroyed) return false;
+        if (!r.quitWorld.expired()) return true;
+        r.isDestroyed = false;  // that World is gone
         return false;
     }
     static void quit(host::World& world) {
-        _isDestroyed = true;
-        _quitWorld = worldLifeToken(world);
+        Record& r = record();
+        r.isDestroyed = true;
+        r.quitWorld = worldLifeToken(world);
     }
     // Whether `self` may register: nothing alive is registered, or a lookup that ran before the
     // creation hook already registered this very component.
     static bool mayRegister(const host::Object& self) {
-        T* registered = _instance.get();
+        T* registered = instance().get();
         return !registered || static_cast<const host::Object*>(registered) == &self;
     }
 };

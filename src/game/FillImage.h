@@ -1,7 +1,7 @@
-// FillImage: how much of a radial progress image is filled, 0 (empty) to 1 (full). It holds the
-// value only; it stands in for the UI toolkit's filled image until menus and HUD drawing exist,
-// which will read `fillAmount` from here or replace the component. Shown and hidden through its
-// scene object (or a parent's) active flag, like any UI element.
+// FillImage: how much of a radial progress image is filled, 0 (empty) to 1 (full). It passes the
+// value on to the host's filled image (an Image of type Filled) on the same object, which draws
+// it; without one it only holds the value. Shown and hidden through its scene object (or a
+// parent's) active flag, like any UI element.
 #pragma once
 
 #include <boost/describe.hpp>

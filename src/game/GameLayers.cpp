@@ -1,22 +1,23 @@
 #include "game/GameLayers.h"
 
-#include "host/physics/components/PhysicsSystem.h"
+#include "host/scene/LayerTable.h"
 #include "host/scene/World.h"
 
 namespace {
 
-// Runs before main (the game library is linked whole), so every scene, template and physics world
-// created later sees the names.
+// Runs before main (the game library is linked whole), so every engine context, and with it every
+// scene, template and physics world, starts from these names.
 [[maybe_unused]] const bool layersNamed = [] {
-    host::World::setLayerName(GameLayers::Ground, "Ground");
-    host::World::setLayerName(GameLayers::Player, "Player");
-    host::World::setLayerName(GameLayers::Obstacle, "Obstacle");
-    host::World::setLayerName(GameLayers::Guard, "Guard");
-    host::World::setLayerName(GameLayers::Chick, "Chick");
-    host::World::setLayerName(GameLayers::Handable, "Handable");
-    host::World::setLayerName(GameLayers::Wall, "Wall");
+    host::LayerTable& layers = host::LayerTable::project();
+    layers.setName(GameLayers::Ground, "Ground");
+    layers.setName(GameLayers::Player, "Player");
+    layers.setName(GameLayers::Obstacle, "Obstacle");
+    layers.setName(GameLayers::Guard, "Guard");
+    layers.setName(GameLayers::Chick, "Chick");
+    layers.setName(GameLayers::Handable, "Handable");
+    layers.setName(GameLayers::Wall, "Wall");
     // Chicks follow right behind the player: walking back through them must not be blocked.
-    host::PhysicsSystem::setDefaultLayerCollision(GameLayers::Player, GameLayers::Chick, false);
+    layers.setCollision(GameLayers::Player, GameLayers::Chick, false);
     return true;
 }();
 

@@ -47,9 +47,13 @@ public:
     struct CanvasPresentation {
         PresentationType presentationType = PresentationType::Pushed;
         host::Ref<MenuCanvas> canvas;
+        // Kept from construction: once the canvas is destroyed its name is the only trace of it.
+        std::string canvasName = "null";
 
         CanvasPresentation() = default;
-        CanvasPresentation(PresentationType type, MenuCanvas* c) : presentationType(type), canvas(c) {}
+        CanvasPresentation(PresentationType type, MenuCanvas* c) : presentationType(type), canvas(c) {
+            if (c) canvasName = c->name();
+        }
         void activate() const { setActive(true); }
         void deactivate() const { setActive(false); }
 
@@ -70,8 +74,9 @@ public:
         setInitialMenuElement();
         MenuCanvas* c = _currentPresentation ? _currentPresentation->canvas.get() : nullptr;
         if (!c)
-            throw VantorError("[UIManager::Start] Canvas 'null' does NOT HAVE UIBaseMenuCanvas component! Add "
-                              "UIBaseMenuCanvas component to the Canvas.");
+            throw VantorError("[UIManager::Start] Canvas '" +
+                              (_currentPresentation ? _currentPresentation->canvasName : std::string("null")) +
+                              "' does NOT HAVE UIBaseMenuCanvas component! Add UIBaseMenuCanvas component to the Canvas.");
         c->menuWillAppear();
         didAppearLater(c);
     }
@@ -84,6 +89,7 @@ public:
         setSortingOrder(*canvas, order);
         _uiDict[canvas->type()] = canvas;
         _uiList.emplace_back(canvas);
+        _uiNames.push_back(canvas->name());
         canvas->gameObject().setActive(isActive);
         if (isActive) show(canvas->type());
     }
@@ -269,7 +275,9 @@ private:
             if (c && c->menu()) return;
         }
         if (_uiList.empty()) throw VantorError("[UIManager::Start] No menu canvas has registered!");
-        makeCurrent(CanvasPresentation(PresentationType::Pushed, _uiList.front().get()));
+        CanvasPresentation first(PresentationType::Pushed, _uiList.front().get());
+        first.canvasName = _uiNames.front();
+        makeCurrent(first);
         _currentPresentation->activate();
         _activeMenuStack.clear();
         _activeMenuStack.push_back(*_currentPresentation);
@@ -367,6 +375,7 @@ private:
     }
 
     std::vector<host::Ref<MenuCanvas>> _uiList;
+    std::vector<std::string> _uiNames;  // parallel to _uiList: a destroyed canvas is still named in errors
     std::vector<CanvasPresentation> _activeMenuStack;  // bottom first
     std::optional<CanvasPresentation> _currentPresentation;
     host::Ref<host::Transform> _UIContainer;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "host/context/EngineContext.h"
 #include "host/core/Log.h"
 #include "host/core/Registration.h"
 #include "host/input/Input.h"
@@ -12,13 +13,14 @@ namespace Vantor {
 HOST_REGISTER_ENUM(SimDevice);
 HOST_REGISTER_COMPONENT(SafeArea, "SafeArea", "Vantor::SafeArea");
 
-bool SafeArea::isEditor() {
-#ifdef __ANDROID__
-    return false;
-#else
-    return true;
-#endif
-}
+namespace {
+struct SafeAreaEditorState {
+    bool editor = false;
+};
+}  // namespace
+
+bool SafeArea::isEditor() { return host::EngineContext::current().state<SafeAreaEditorState>().editor; }
+void SafeArea::setEditor(bool editor) { host::EngineContext::current().state<SafeAreaEditorState>().editor = editor; }
 
 void SafeArea::awake() {
     Panel = getComponent<host::RectTransform>();

@@ -1,7 +1,7 @@
 // Keeps a panel inside the device's safe area (clear of notches and rounded corners) by setting
 // its anchors to the safe area's share of the screen, re-evaluated every frame and applied when
-// the safe area, the screen size or the orientation changed. On a development (desktop) build,
-// `Sim` replaces the screen's safe area with that of a notched phone.
+// the safe area, the screen size or the orientation changed. Inside the editor (and in tests that
+// switch it on), `Sim` replaces the screen's safe area with that of a notched phone.
 #pragma once
 
 #include <boost/describe.hpp>
@@ -21,8 +21,10 @@ class SafeArea : public host::Behaviour {
 public:
     using NormalisedAreas = std::array<host::ScreenRect, 2>;  // portrait, landscape; shares of the screen
 
-    // True where the simulated devices apply (every build but the Android one).
+    // True where the simulated devices apply: the editor and the tests switch it on for their
+    // engine context; the game never does, on any platform.
     static bool isEditor();
+    static void setEditor(bool editor);
 
     static inline SimDevice Sim = SimDevice::None;
 

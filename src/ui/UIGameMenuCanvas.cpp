@@ -3,11 +3,16 @@
 #include <string>
 
 #include "app/GameManager.h"
+#include "app/LevelStars.h"
+#include "app/PlayerProgress.h"
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "host/core/Registration.h"
+#include "host/scene/World.h"
 #include "localization/GameTexts.h"
 #include "localization/Localization.h"
+#include "ui/LevelsCleared.h"
+#include "ui/ResultPanel.h"
 
 HOST_REGISTER_COMPONENT(UIGameMenuCanvas, "UIGameMenuCanvas", "UIGameMenuCanvas");
 
@@ -40,9 +45,14 @@ void UIGameMenuCanvas::onLevelFailed(host::Object*, Event<host::Object*>&) { sho
 void UIGameMenuCanvas::refresh() {
     _levelManager = LevelManager::instance();
     // Without a level manager the label keeps its text; the result parts still hide.
-    if (LevelManager* lm = _levelManager.get())
+    if (LevelManager* lm = _levelManager.get()) {
         if (host::UIText* label = _levelText.get())
-            label->setText(Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(lm->level())}));
+            label->setText(
+                Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(lm->playedLevel())}));
+        _levelKey = LevelStars::keyOf(lm->currentLevel());
+        _par = LevelStars::parOf(lm->currentLevel());
+    }
+    _levelStart = world().time().time;
     hideImages();
 }
 
@@ -55,6 +65,7 @@ void UIGameMenuCanvas::hideImages() {
     setShown(_levelSuccess.get(), false);
     setShown(_retryBtn.get(), false);
     setShown(_nextBtn.get(), false);
+    if (ResultPanel* panel = _resultPanel.get()) panel->hide();
 }
 
 void UIGameMenuCanvas::showFailure() {
@@ -62,19 +73,50 @@ void UIGameMenuCanvas::showFailure() {
     setShown(_levelSuccess.get(), false);
     setShown(_retryBtn.get(), true);
     setShown(_nextBtn.get(), false);
+    if (ResultPanel* panel = _resultPanel.get()) panel->show(0);
 }
 
+// The stars measure the level's game time in frames of 60 per second against its par; the
+// best of each level is kept.
 void UIGameMenuCanvas::showSuccess() {
     setShown(_levelFailure.get(), false);
     setShown(_levelSuccess.get(), true);
     setShown(_retryBtn.get(), false);
     setShown(_nextBtn.get(), true);
+    const float frames = float(world().time().time - _levelStart) * LevelStars::kFramesPerSecond;
+    _lastStars = LevelStars::starsFor(frames, _par);
+    PlayerProgress::keepStars(_levelKey, _lastStars);
+    if (ResultPanel* panel = _resultPanel.get()) panel->show(_lastStars);
 }
 
+bool UIGameMenuCanvas::resultShown() const {
+    for (const host::Ref<host::UIButton>& b : {_nextBtn, _retryBtn})
+        if (b && b->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+bool UIGameMenuCanvas::pressResultButton() {
+    for (const host::Ref<host::UIButton>& b : {_nextBtn, _retryBtn}) {
+        if (b && b->gameObject().activeInHierarchy()) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// After the last level of the list a short screen says so before the list starts over.
 void UIGameMenuCanvas::onNextAction() {
+    LevelManager* lm = LevelManager::instance();
+    LevelsCleared* cleared = _levelsCleared.get();
+    if (cleared && lm && lm->levelCount() > 0 && std::size_t(lm->levelIndex()) + 1 == lm->levelCount()) {
+        hideImages();
+        cleared->show();
+        return;
+    }
     if (GameManager* gm = GameManager::instance()) gm->nextLevel();
 }
 
 void UIGameMenuCanvas::onRetryAction() {
-    if (GameManager* gm = GameManager::instance()) gm->retryLevel();
+    if (const auto retry = GameMenuLink::get().retryLevel) retry();
 }

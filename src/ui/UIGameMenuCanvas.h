@@ -1,19 +1,25 @@
 // The game menu, the HUD's one menu canvas: "Level " and the level number, and at the end of a
 // level the success image with the next button or the failure image with the retry button. The
 // buttons' clicks are bound to onNextAction / onRetryAction, which reload a level through the game
-// manager; the reload's "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
+// manager (reached through GameMenuLink, which the application fills in); the reload's "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
 // registers first with the menu manager and becomes the initial, active presentation.
 #pragma once
 
 #include <boost/describe.hpp>
+
+#include <string>
 
 #include "app/LevelManager.h"
 #include "core/Event.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UIText.h"
+#include "ui/GameMenuLink.h"
 #include "ui/UIBaseMenuCanvas.h"
 #include "ui/UIMenuType.h"
+
+class ResultPanel;
+class LevelsCleared;
 
 class UIGameMenuCanvas : public Vantor::UIBaseMenuCanvas<UIMenuType> {
 public:
@@ -26,6 +32,11 @@ public:
     void showSuccess();
     void onNextAction();
     void onRetryAction();
+    // Clicks the next or the retry button, whichever shows; false when neither does.
+    bool pressResultButton();
+    bool resultShown() const;
+    // Stars of the last completed level (0 before one).
+    int lastStars() const { return _lastStars; }
 
     void onLevelLoaded(host::Object* sender, Vantor::Event<host::Object*>& eventData);
     void onLevelCompleted(host::Object* sender, Vantor::Event<host::Object*>& eventData);
@@ -51,8 +62,17 @@ private:
     host::Ref<host::UIButton> _retryBtn;
     host::Ref<host::UIButton> _nextBtn;
     host::Ref<LevelManager> _levelManager;
+    host::Ref<ResultPanel> _resultPanel;      // dim, entrance and stars of the result
+    host::Ref<LevelsCleared> _levelsCleared;  // shown after the last level of the list
+
+    // The level being played, for its stars: when it began (game seconds), its key and par.
+    double _levelStart = 0.0;
+    std::string _levelKey;
+    int _par = 0;
+    int _lastStars = 0;
 
     BOOST_DESCRIBE_CLASS(UIGameMenuCanvas, (Vantor::UIBaseMenuCanvas<UIMenuType>),
                          (refresh, hideImages, showFailure, showSuccess, onNextAction, onRetryAction), (),
-                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _levelManager))
+                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _levelManager, _resultPanel,
+                          _levelsCleared))
 };

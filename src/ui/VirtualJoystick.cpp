@@ -92,14 +92,20 @@ void VirtualJoystick::setStartPosition(host::Vec2 pos) {
     startPosition = pos;
 }
 
+// A touch that lands while another one steers (a second finger) neither moves nor releases the
+// joystick: only the touch that started it does.
 void VirtualJoystick::onPointerDown(const host::PointerEventData& eventData) {
+    if (state != VirtualJoystickState::INACTIVE && eventData.pointerId != startId) return;
     showParts(true);
     startId = eventData.pointerId;
     setStartPosition(eventData.position);
     state = VirtualJoystickState::DEAD_ZONE;
 }
 
-void VirtualJoystick::onPointerUp(const host::PointerEventData&) { release(); }
+void VirtualJoystick::onPointerUp(const host::PointerEventData& eventData) {
+    if (eventData.pointerId != startId) return;
+    release();
+}
 
 // `angle` keeps its last value.
 void VirtualJoystick::release() {

@@ -41,7 +41,6 @@ protected:
             return true;
         });
     }
-    ~ApplicationInitializerTest() override { host::installContentLoader(); }
 
     ApplicationInitializer* startUp(bool withDispatcher = true) {
         if (withDispatcher) make("Dispatcher")->addComponent<Dispatcher>();

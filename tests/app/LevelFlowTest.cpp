@@ -15,14 +15,9 @@ class LevelFlow : public testing_support::HeadlessWorld {
 protected:
     LevelFlow() {
         host::installContentLoader();
-        host::AssetDatabase::unloadAll();
         host::AssetDatabase::setRoot(HATCHWAY_TEST_DATA "/app");
     }
-    ~LevelFlow() override {
-        _world.reset();
-        host::AssetDatabase::unloadAll();
-        host::AssetDatabase::setRoot(HATCHWAY_ASSET_DIR);
-    }
+    ~LevelFlow() override { _world.reset(); }
     LevelManager& manager() {
         EXPECT_TRUE(world().loadScene("LevelFlow"));
         return *world().findObjectOfType<LevelManager>();
@@ -57,6 +52,32 @@ TEST_F(LevelFlow, NextLevelWrapsWhileTheNumberKeepsCounting) {
     EXPECT_EQ(m.level(), 6);
     EXPECT_EQ(next, m.currentLevel());
     EXPECT_EQ(next, host::AssetDatabase::load<LevelSO>("levels/Level1.json"));
+}
+
+// Level select plays an earlier level again: the saved number never drops, and the levels after
+// it are played until the saved one is reached again; only then does the number count on.
+TEST_F(LevelFlow, PlayingAnEarlierLevelNeverLowersTheSavedLevel) {
+    data().level = 4;
+    LevelManager& m = manager();
+    m.initialize();
+    EXPECT_EQ(m.playLevel(0), nullptr);
+    EXPECT_EQ(m.playLevel(5), nullptr) << "not reached yet";
+    ASSERT_EQ(m.playLevel(2), host::AssetDatabase::load<LevelSO>("levels/Level2.json"));
+    EXPECT_EQ(m.playedLevel(), 2);
+    EXPECT_EQ(m.level(), 4);
+    struct Step {
+        int played, saved, index;
+    } steps[] = {{3, 4, 2}, {4, 4, 3}, {5, 5, 4}, {6, 6, 0}};
+    for (const Step& k : steps) {
+        LevelSO* next = m.nextLevel();
+        EXPECT_EQ(m.playedLevel(), k.played);
+        EXPECT_EQ(m.level(), k.saved) << "played " << k.played;
+        EXPECT_EQ(m.levelIndex(), k.index) << "played " << k.played;
+        EXPECT_EQ(next, m.currentLevel());
+        EXPECT_GE(data().level, 4);
+    }
+    EXPECT_EQ(m.playLevel(6), m.currentLevel()) << "the saved level itself plays as usual";
+    EXPECT_EQ(m.playedLevel(), 6);
 }
 
 TEST_F(LevelFlow, EmptyListWarnsAndPlaysNothing) {

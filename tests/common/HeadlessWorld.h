@@ -1,5 +1,7 @@
 // A headless world on a fixed 1/60 s clock with its log captured: the base fixture of host and
-// framework tests. Scenes are built in code (scene()) or loaded from files.
+// framework tests. Scenes are built in code (scene()) or loaded from files. Each test has an engine
+// context of its own, current for the test's whole life, so assets, singletons, layers, the data
+// directory and log captures start afresh and need no resetting.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@ protected:
     ~HeadlessWorld() override;
 
     host::World& world() { return *_world; }
+    host::EngineContext& context() { return _context; }
     host::Scene& scene() { return *_scene; }
     LogCapture& log() { return _log; }
     host::GameObject* make(const std::string& name, host::Transform* parent = nullptr) {
@@ -28,6 +31,8 @@ protected:
     // Runs frames until `seconds` of game time have passed.
     void runFor(double seconds);
 
+    host::EngineContext _context;
+    host::EngineContext::Scope _contextScope{_context};
     // Save files and preferences of the test go here, never into the user's data directory.
     TempDir _dataDir;
     LogCapture _log;

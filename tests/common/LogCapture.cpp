@@ -2,12 +2,13 @@
 
 namespace testing_support {
 
-LogCapture::LogCapture(bool quiet) : _hadStderr(host::Log::stderrEnabled()) {
+LogCapture::LogCapture(bool quiet) : _context(host::EngineContext::current()), _hadStderr(host::Log::stderrEnabled()) {
     if (quiet) host::Log::setStderr(false);
     _sink = host::Log::addSink([this](const host::LogLine& l) { _lines.push_back(l); });
 }
 
 LogCapture::~LogCapture() {
+    host::EngineContext::Scope scope(_context);
     host::Log::removeSink(_sink);
     host::Log::setStderr(_hadStderr);
 }

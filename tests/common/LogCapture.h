@@ -1,10 +1,12 @@
-// Captures host log lines for the lifetime of the object, and keeps standard error quiet.
+// Captures the host log lines of the engine context current at construction, for the lifetime of
+// the object, and keeps standard error quiet.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/context/EngineContext.h"
 #include "host/core/Log.h"
 
 namespace testing_support {
@@ -30,6 +32,7 @@ public:
 
 private:
     std::vector<host::LogLine> _lines;
+    host::EngineContext& _context;
     int _sink = 0;
     bool _hadStderr = true;
 };

@@ -50,4 +50,17 @@ TEST(ProgramOptions, RejectsWrongCommandLines) {
     }
 }
 
+TEST(ProgramOptions, SizeTakesWidthByHeightInPixels) {
+    auto r = host::parseProgramOptions({"--size", "1000x600"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->width, 1000);
+    EXPECT_EQ(r.options->height, 600);
+    EXPECT_EQ(host::parseProgramOptions({}).options->width, 0) << "no --size: the default size";
+    for (const char* bad : {"1000", "x600", "1000x", "0x600", "-5x600", "1000x600x2", "axb", "99999x600"}) {
+        auto w = host::parseProgramOptions({"--size", bad});
+        EXPECT_FALSE(w.options) << bad;
+        EXPECT_NE(w.error.find("--size"), std::string::npos) << bad;
+    }
+}
+
 }  // namespace

@@ -104,6 +104,8 @@ TEST_F(WindowRouting, InputEventsReachTheInputStateNextFrame) {
          [](const Input& in) {
              EXPECT_EQ(in.gamepadStick(), (Vec2{0.1f, 0.9f}));
              EXPECT_TRUE(in.keyHeld("Left"));
+             EXPECT_TRUE(in.keyDown("Gamepad a")) << "the other buttons are keys of their own";
+             EXPECT_FALSE(in.keyHeld("A")) << "and steer nothing";
          }},
         {"ARemovedPadLetsGoOfTheStick",
          {stick({1, 0}), ev(WindowEventType::GamepadRemoved)},

@@ -34,14 +34,8 @@ float flatDistance(Vec3 a, Vec3 b) {
 
 class DemoSceneTest : public testing_support::HeadlessWorld {
 protected:
-    DemoSceneTest() {
-        host::installContentLoader();
-        host::AssetDatabase::unloadAll();
-    }
-    ~DemoSceneTest() override {
-        _world.reset();
-        host::AssetDatabase::unloadAll();
-    }
+    DemoSceneTest() { host::installContentLoader(); }
+    ~DemoSceneTest() override { _world.reset(); }
 };
 
 TEST_F(DemoSceneTest, TheScriptedWalkHatchesAnEggIntoAChickThatFollowsThePlayer) {

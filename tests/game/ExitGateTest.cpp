@@ -52,7 +52,6 @@ class ExitGateTest : public testing_support::HeadlessWorld {
 protected:
     ExitGateTest() {
         host::installContentLoader();
-        host::AssetDatabase::unloadAll();
         make("Dispatcher")->addComponent<Vantor::Dispatcher>();
         rec.listen<int>(Events::SET_EGG_COUNT_TEXT);
         rec.listen<int>(Events::FINISH_PARTICLE);
@@ -65,10 +64,7 @@ protected:
         if (gateObject) gate = gateObject->getComponent<ExitGate>();
         chickTemplate = host::AssetDatabase::load<host::ObjectTemplate>("templates/chick.json");
     }
-    ~ExitGateTest() override {
-        _world.reset();
-        host::AssetDatabase::unloadAll();
-    }
+    ~ExitGateTest() override { _world.reset(); }
 
     void setFields(std::string_view json) {
         std::string error;

@@ -37,7 +37,6 @@ class GuardTest : public testing_support::HeadlessWorld {
 protected:
     GuardTest() {
         host::installContentLoader();
-        host::AssetDatabase::unloadAll();
         make("Dispatcher")->addComponent<Vantor::Dispatcher>();
         GameObject* ground = make("Ground");
         ground->setLayer(GameLayers::Ground);
@@ -52,10 +51,7 @@ protected:
         cube->setTag("HandableObject");
         log().clear();
     }
-    ~GuardTest() override {
-        _world.reset();
-        host::AssetDatabase::unloadAll();
-    }
+    ~GuardTest() override { _world.reset(); }
 
     // Replaces the template's way points (before the first frame, which reads them).
     void setPath(const std::vector<Vec3>& points) {

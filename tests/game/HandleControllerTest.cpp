@@ -6,6 +6,8 @@
 #include "PlayerFixture.h"
 #include "game/BaseHandlableObject.h"
 #include "game/FillImage.h"
+#include "host/physics/components/CharacterController.h"
+#include "host/ui/UIImage.h"
 #include "game/GameLayers.h"
 #include "game/HandableCube.h"
 #include "game/HandleController.h"
@@ -60,6 +62,12 @@ TEST_F(HandleControllerTest, AimingCountsFromTheFrameAfterTheCandidateIsSeenPaus
     EXPECT_NEAR(handle->elapsedHandleTime(), 9 * kDt, 1e-5f);
     EXPECT_TRUE(timer->activeSelf());
     EXPECT_NEAR(fill->fillAmount(), 9 * kDt / kTarget, 1e-5f);
+    // Drawn by the host's filled image by the player: a radial fill of the same amount.
+    const host::UIImage* drawn = fill->getComponent<host::UIImage>();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->type(), host::ImageType::Filled);
+    EXPECT_EQ(drawn->fillMethod(), host::FillMethod::Radial360);
+    EXPECT_NEAR(drawn->fillAmount(), fill->fillAmount(), 1e-6f);
 
     // Another grabbable object in front of the candidate: the count pauses, the candidate stays.
     host::GameObject* other = box("Other", {0.5f, 0.42f, 0}, {0.2f, 0.2f, 0.2f}, "HandableObject");
@@ -153,6 +161,25 @@ TEST_F(HandleControllerTest, ACarriedCubeAtAWallBlocksThePlayerUntilItTurnsAway)
     frames(40);
     EXPECT_TRUE(player->canMove());
     EXPECT_GT(player->transform().position().z, stopped.z + 0.5f);
+}
+
+// The guard moves and stops its skin width short of the cube the player holds still: that
+// counts as a touch, and the player is held.
+TEST_F(HandleControllerTest, AGuardWalkingIntoAHeldCubeTouchesIt) {
+    carry();
+    host::GameObject* guard = make("Guard");
+    guard->setTag("Guard");
+    guard->setLayer(GameLayers::Guard);
+    guard->transform().setPosition({2.6f, 1.0f, 0});
+    auto* walker = guard->addComponent<host::CharacterController>();
+    frames(1);
+    ASSERT_TRUE(player->canMove());
+    for (int i = 0; i < 90 && player->canMove(); ++i) {
+        walker->move({-0.03f, 0, 0});
+        frames(1);
+    }
+    EXPECT_FALSE(player->canMove()) << "guard at " << guard->transform().position().x << ", cube at "
+                                    << cube->transform().position().x;
 }
 
 TEST_F(HandleControllerTest, ADropFreesThePlayerThatAContactHadBlocked) {

@@ -92,8 +92,8 @@ const std::vector<FeedbackCase> kFeedbackTable = {
 TEST(AndroidVibrationEngine, EachFeedbackKindPlaysWhatItsApiLevelAllows) {
     for (const FeedbackCase& c : kFeedbackTable) {
         SCOPED_TRACE(caseName(c));
-        testing_support::LogCapture log;
         Phone phone(c.api);
+        testing_support::LogCapture log;
         AndroidVibrationEngine::hasVibrator();  // the device is read before the log of interest
         log.clear();
         AndroidVibrationEngine::feedback(int(c.type));
@@ -113,16 +113,16 @@ TEST(AndroidVibrationEngine, EachFeedbackKindPlaysWhatItsApiLevelAllows) {
 }
 
 TEST(AndroidVibrationEngine, ValuesOutsideTheKindsPlayNothingAndSayNothing) {
-    testing_support::LogCapture log;
     Phone phone(30);
+    testing_support::LogCapture log;
     for (int type : {-1, 9, 100}) AndroidVibrationEngine::feedback(type);
     EXPECT_EQ(phone.device().vibrationCount(), 0);
     EXPECT_EQ(log.countContaining("[AndroidVibrationEngine"), 0);
 }
 
 TEST(AndroidVibrationEngine, ReadsTheDeviceOnceOnFirstUse) {
-    testing_support::LogCapture log;
     Phone phone(27);
+    testing_support::LogCapture log;
     AndroidVibrationEngine::feedback(int(T::FeedbackLight));
     AndroidVibrationEngine::feedback(int(T::FeedbackLight));
     EXPECT_EQ(log.countContaining("SDK_INT"), 1);
@@ -165,8 +165,8 @@ TEST(AndroidVibrationEngine, RemapWaveFormToPatternGivesOffThenOnPairs) {
 }
 
 TEST(AndroidVibrationEngine, WaveformWithoutAmplitudesPassesTheTimingsAsThePattern) {
-    testing_support::LogCapture log;
     Phone phone(24);
+    testing_support::LogCapture log;
     AndroidVibrationEngine::createWaveform({0, 40, 60, 40}, 2);
     EXPECT_EQ(phone.device().lastVibration(), "pattern [0, 40, 60, 40], -1") << "the fallback plays once";
     EXPECT_EQ(log.count(waveform26Line(24)), 1);
@@ -184,8 +184,8 @@ TEST(AndroidVibrationEngine, HasVibratorIsFalseBelowApi11WhateverTheHardware) {
 }
 
 TEST(AndroidVibrationEngine, AfterDisposeCallsDoNothing) {
-    testing_support::LogCapture log;
     Phone phone(30);
+    testing_support::LogCapture log;
     AndroidVibrationEngine::Cancel();
     EXPECT_EQ(log.countContaining("cancel()"), 1);
     AndroidVibrationEngine::Dispose();
@@ -198,9 +198,9 @@ TEST(AndroidVibrationEngine, AfterDisposeCallsDoNothing) {
 }
 
 TEST(AndroidVibrationEngine, WithoutAJavaBridgeNothingHappens) {
-    testing_support::LogCapture log;
     host::EngineContext context;
     host::EngineContext::Scope scope(context);  // the desktop platform
+    testing_support::LogCapture log;
     AndroidVibrationEngine::feedback(int(T::FeedbackError));
     AndroidVibrationEngine::createOneShot(20, 50);
     EXPECT_FALSE(AndroidVibrationEngine::isAndroid());

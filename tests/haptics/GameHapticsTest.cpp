@@ -20,7 +20,8 @@ using T = HapticFeedbackType;
 
 class GameHapticsTest : public testing_support::HeadlessWorld {
 protected:
-    GameHapticsTest() : _scope(_context) {
+    // In the fixture's own context: the world runs its frames in that one.
+    GameHapticsTest() {
         auto platform =
             std::make_unique<host::SimulatedAndroidPlatform>(host::AndroidDeviceConfig{30, {"en", "US"}, true});
         _device = &platform->device();
@@ -34,8 +35,6 @@ protected:
         Vantor::Dispatcher::instance()->dispatch<host::Object*>(nullptr, Vantor::Event<host::Object*>(name, nullptr));
     }
 
-    host::EngineContext _context;
-    host::EngineContext::Scope _scope;
     host::SimulatedAndroidDevice* _device = nullptr;
     Vantor::HapticManager* _manager = nullptr;
     GameHaptics* _game = nullptr;

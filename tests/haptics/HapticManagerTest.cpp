@@ -16,7 +16,8 @@ using T = HapticFeedbackType;
 
 class HapticManagerTest : public testing_support::HeadlessWorld {
 protected:
-    HapticManagerTest() : _scope(_context) {
+    // The phone goes into the fixture's own context: the world runs its frames in that one.
+    HapticManagerTest() {
         auto platform =
             std::make_unique<host::SimulatedAndroidPlatform>(host::AndroidDeviceConfig{30, {"en", "US"}, true});
         _device = &platform->device();
@@ -40,8 +41,6 @@ protected:
         return at;
     }
 
-    host::EngineContext _context;
-    host::EngineContext::Scope _scope;
     host::SimulatedAndroidDevice* _device = nullptr;
     HapticManager* _manager = nullptr;
 };

@@ -27,11 +27,9 @@ GameSession::GameSession(Options options) {
     launch.autoplay = options.autoplay;
     launch.dataDir = _dataDir.path();
     host::setLaunchOptions(launch);
-    // Assets are shared per process: a session starts from the shipped values.
-    host::AssetDatabase::unloadAll();
     host::installContentLoader();
 
-    _world = std::make_unique<host::World>();
+    _world = std::make_unique<host::World>(_context);
     _world->setClock(std::make_unique<host::FixedStepClock>(1.0 / 60.0));
     host::InputSystem::install(*_world);
     if (!_world->loadScene("Main")) {
@@ -43,12 +41,7 @@ GameSession::GameSession(Options options) {
     listen();
 }
 
-GameSession::~GameSession() {
-    _world.reset();
-    host::AssetDatabase::unloadAll();
-    host::setLaunchOptions(host::ProgramOptions{});
-    host::Files::setPersistentDataPath("");
-}
+GameSession::~GameSession() { _world.reset(); }
 
 void GameSession::listen() {
     Vantor::Dispatcher* d = Vantor::Dispatcher::instance();

@@ -1,6 +1,8 @@
 // The game in-process as `hatchway --headless` runs it: the start scene on a fixed 1/60 s clock,
 // with its saves in a fresh temporary data directory, optionally with --autoplay. The first level
 // played is the one of `savedLevel`. Records the frame of every "LEVEL_LOADED" and counts results.
+// The session has an engine context of its own, current from construction to destruction (so
+// sessions nest, and are destroyed in the reverse order of their making).
 #pragma once
 
 #include <functional>
@@ -71,6 +73,8 @@ private:
     void onFailed(host::Object*, Vantor::Event<host::Object*>&);
     void onDisable(host::Object*, Vantor::Event<int>&);
 
+    host::EngineContext _context;
+    host::EngineContext::Scope _contextScope{_context};
     testing_support::LogCapture _log;
     TempDir _dataDir;
     std::unique_ptr<host::World> _world;

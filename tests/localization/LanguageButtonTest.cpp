@@ -11,13 +11,12 @@ namespace {
 
 class LanguageButtonTest : public testing_support::HeadlessWorld {
 protected:
-    LanguageButtonTest() : _scope(_context) {
+    // In the fixture's own context: the world runs its frames in that one.
+    LanguageButtonTest() {
         host::GameObject* button = make("Language Button");
         _label = make("Label", &button->transform())->addComponent<host::UIText>();
         _button = button->addComponent<LanguageButton>();
     }
-    host::EngineContext _context;
-    host::EngineContext::Scope _scope;
     host::UIText* _label = nullptr;
     LanguageButton* _button = nullptr;
 };

@@ -204,12 +204,9 @@ TEST_F(LocalizationTest, AChosenCodeReplacesTheDevicesAndFormatsFillEveryPlace) 
     EXPECT_EQ(Localization::localizedFormat("{0} of {1}", {"7"}), "7 sur {1} (7)") << "a place without argument stays";
 }
 
-class TextLocalizationTest : public testing_support::HeadlessWorld {
-protected:
-    TextLocalizationTest() : _scope(_context) {}
-    host::EngineContext _context;
-    host::EngineContext::Scope _scope;
-};
+// The fixture's own engine context, in which the world runs its frames, keeps each test's
+// translations apart.
+class TextLocalizationTest : public testing_support::HeadlessWorld {};
 
 TEST_F(TextLocalizationTest, LabelsTranslateTheirTextOrTheirKeyBeforeTheirFirstFrame) {
     DataFixture files;

@@ -128,7 +128,7 @@ namespace {
 class PhysicsDefaultLayers : public PhysicsComponents {};
 
 TEST_F(PhysicsDefaultLayers, SwitchedOffPairsPassThroughEachOther) {
-    // Set before the first collider: the world's physics takes the defaults when it is made.
+    // The test's own context: its table changes for this world's physics only.
     host::PhysicsSystem::setDefaultLayerCollision(20, 21, false);
     auto* a = make("A");
     a->setLayer(20);
@@ -140,7 +140,6 @@ TEST_F(PhysicsDefaultLayers, SwitchedOffPairsPassThroughEachOther) {
     b->addComponent<host::CharacterController>();
     frames(1);
     for (int i = 0; i < 40; ++i) ca->move({0, 0, 0.1f});
-    host::PhysicsSystem::setDefaultLayerCollision(20, 21, true);
     EXPECT_GT(a->transform().position().z, 3.5f);
 }
 

@@ -182,6 +182,32 @@ TEST_F(GLRenderer3D, ParticlesAndWorldTextDraw) {
     EXPECT_EQ(countDiffering(0, 0, kSize, 30, toPixel(f.sky.horizon)), 0) << "text stays near the centre";
 }
 
+// World texts (the gate's count label) are depth-tested: an opaque body in front hides them.
+TEST_F(GLRenderer3D, WorldTextBehindAnOpaqueBodyIsHidden) {
+    MeshId cube = renderer().createMesh(Primitives::cube());
+    RenderFrame f = plainFrame({0.1f, 0.1f, 0.1f});
+    WorldText t;
+    t.text = "EXIT";
+    t.model = placed({0, 0, 6});
+    t.height = 1.2f;
+    f.texts = {t};
+    auto white = [&] {
+        int n = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                Pixel p = at(x, y);
+                n += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+            }
+        return n;
+    };
+    draw(f);
+    ASSERT_GT(white(), 20) << "the text shows on its own";
+    f.meshes = {unlit(cube, placed({0, 0, 3}, 2.5f), {0.9f, 0.2f, 0.2f})};
+    draw(f);
+    EXPECT_EQ(white(), 0) << "the cube in front hides it";
+    renderer().destroyMesh(cube);
+}
+
 TEST_F(GLRenderer3D, OrthographicSizeIsHalfTheViewHeight) {
     MeshId quad = renderer().createMesh(Primitives::quad());
     RenderFrame f = plainFrame();

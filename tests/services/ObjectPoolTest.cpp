@@ -45,7 +45,7 @@ protected:
     }
     static Pooled& pooled(host::GameObject* o) { return *o->getComponentInChildren<Pooled>(true); }
 
-    host::EngineContext context;  // its own entity count
+    host::EngineContext& context = _context;  // the test's own (entity count, log captures)
     ObjectPool* pool = nullptr;
     int generated = 0;
 };

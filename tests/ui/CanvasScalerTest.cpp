@@ -34,6 +34,24 @@ TEST(CanvasScalerFactor, BlendsTheWidthAndHeightRatios) {
             << c.screen.x << " x " << c.screen.y << ", match " << c.match;
 }
 
+// Matched by orientation, the canvas keeps the reference's 1080 units across a portrait screen
+// and its 1920 units up a landscape one.
+TEST(CanvasScalerFactor, MatchByOrientationTakesTheWidthInPortraitAndTheHeightInLandscape) {
+    struct Case {
+        Vec2 screen;
+        float factor;
+    } cases[] = {
+        {{390, 844}, 390.0f / 1080.0f}, {{1080, 1080}, 1.0f}, {{1000, 600}, 600.0f / 1920.0f},
+        {{2560, 1080}, 1080.0f / 1920.0f},
+    };
+    for (const Case& k : cases) {
+        CanvasScaler scaler;
+        scaler.setMatchWidthOrHeight(0.3f);
+        scaler.setMatchByOrientation(true);
+        EXPECT_NEAR(scaler.scaleFactorFor(k.screen), k.factor, 1e-5f) << k.screen.x << " x " << k.screen.y;
+    }
+}
+
 class CanvasScalerTest : public UIFixture {};
 
 TEST_F(CanvasScalerTest, CanvasUsesItsScalerForTheCurrentScreen) {

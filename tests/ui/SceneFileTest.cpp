@@ -43,11 +43,7 @@ protected:
         AssetDatabase::setRoot((std::filesystem::path(HATCHWAY_TEST_DATA).parent_path() / "ui" / "data").string());
         setScreen(540, 960);
     }
-    ~SceneFileTest() override {
-        _world.reset();
-        AssetDatabase::unloadAll();
-        AssetDatabase::setRoot({});
-    }
+    ~SceneFileTest() override { _world.reset(); }
     LevelFlowProbe& probe() { return *world().find("Managers")->getComponent<LevelFlowProbe>(); }
     void play(const char* script) {
         ScriptParseResult parsed = ScriptedInput::parse(script, "test");

@@ -16,9 +16,11 @@ using testing_support::SoundSession;
 
 SettingsPanel* panelOf(SoundSession& game) { return game.world().findObjectOfType<SettingsPanel>(); }
 
+// A label of the settings panel by name: other menus have labels of the same names ("Title").
 std::string textOf(SoundSession& game, const char* name) {
+    SettingsPanel* panel = panelOf(game);
     for (host::GameObject* go : game.world().allObjects())
-        if (go->name() == name)
+        if (go->name() == name && panel && go->transform().isChildOf(panel->transform()))
             if (auto* text = go->getComponent<host::UIText>()) return text->text();
     return "(no " + std::string(name) + ")";
 }

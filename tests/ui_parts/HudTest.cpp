@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "HudFixture.h"
 #include "app/LevelManager.h"
 #include "core/Events.h"
 #include "host/content/AssetDatabase.h"
@@ -33,59 +33,7 @@ HOST_REGISTER_COMPONENT(ClickProbe, "ClickProbe", "ClickProbe");
 namespace ui_test {
 namespace {
 
-class HudTest : public UiFixture {
-protected:
-    HudTest() {
-        host::installContentLoader();
-        data.level = 3;
-        host::GameObject* managers = make("Managers");
-        levelManager = managers->addComponent<LevelManager>();
-        setField(*levelManager, "_dataSO", host::Ref<DataSO>(&data));
-
-        auto* tmpl = host::AssetDatabase::load<host::ObjectTemplate>("templates/ui_root.json");
-        EXPECT_NE(tmpl, nullptr) << log().dump();
-        if (!tmpl) return;
-        root = world().instantiate(*tmpl);
-        EXPECT_NE(root, nullptr) << log().dump();
-        manager = dynamic_cast<UIManager*>(Vantor::BaseUIManager<UIMenuType>::instance());
-        menu = root->getComponentInChildren<UIGameMenuCanvas>(true);
-    }
-
-    host::GameObject* part(const std::string& path) const {
-        host::Transform* t = root->transform().find(path);
-        EXPECT_NE(t, nullptr) << path;
-        return t ? &t->gameObject() : nullptr;
-    }
-    bool shown(const std::string& path) const { return part(path)->activeSelf(); }
-    std::string text(const std::string& path) const { return part(path)->getComponent<host::UIText>()->text(); }
-    // failure, success, retry, next
-    std::vector<bool> results() const {
-        return {shown("Game Menu/Panel/Result Failure"), shown("Game Menu/Panel/Result Success"),
-                shown("Game Menu/Panel/Retry Button"), shown("Game Menu/Panel/Next Button")};
-    }
-    void send(std::string_view name) { dispatcher->dispatch<host::Object*>(nullptr, Vantor::Event<host::Object*>(name, nullptr)); }
-    void eggs(int payload) { dispatcher->dispatch<int>(nullptr, Vantor::Event<int>(Events::SET_EGG_COUNT_TEXT, payload)); }
-    void start() {
-        manager->initalize();
-        frames(1);
-    }
-    // Plays an input script; its frame numbers are those of the world, `ahead(1)` the next frame.
-    void play(const std::string& script) {
-        auto parsed = host::ScriptedInput::parse(script, "hud.txt");
-        ASSERT_TRUE(parsed) << parsed.error;
-        world().system<host::InputSystem>()->setScript(std::move(*parsed.script));
-    }
-    int ahead(int n) const { return _world->time().frameCount + n; }
-    host::Vec2 centreOf(const std::string& path) const {
-        return screenCentre(*part(path)->getComponent<host::RectTransform>());
-    }
-
-    DataSO data;
-    LevelManager* levelManager = nullptr;
-    host::GameObject* root = nullptr;
-    UIManager* manager = nullptr;
-    UIGameMenuCanvas* menu = nullptr;
-};
+class HudTest : public HudFixture {};
 
 TEST_F(HudTest, TheTemplateRegistersTheGameMenuAndInitalizeShowsIt) {
     ASSERT_NE(manager, nullptr);
@@ -166,8 +114,8 @@ TEST_F(HudTest, TheEggCounterCountsPickupsAgainstTheAnnouncedTarget) {
 }
 
 TEST_F(HudTest, TheResultButtonsCallTheirMenuActions) {
-    auto* next = part("Game Menu/Panel/Next Button")->getComponent<host::UIButton>();
-    auto* retry = part("Game Menu/Panel/Retry Button")->getComponent<host::UIButton>();
+    auto* next = part("Game Menu/Panel/Result/Result Panel/Next Button")->getComponent<host::UIButton>();
+    auto* retry = part("Game Menu/Panel/Result/Result Panel/Retry Button")->getComponent<host::UIButton>();
     ASSERT_EQ(next->clickBindings().size(), 1u);
     ASSERT_EQ(retry->clickBindings().size(), 1u);
     EXPECT_EQ(next->clickBindings()[0].target.get(), menu);
@@ -178,11 +126,11 @@ TEST_F(HudTest, TheResultButtonsCallTheirMenuActions) {
 
 TEST_F(HudTest, ATapOnAShownButtonRunsItsBoundMethodAndNotTheJoystick) {
     auto* probe = make("Probe")->addComponent<ClickProbe>();
-    auto* next = part("Game Menu/Panel/Next Button")->getComponent<host::UIButton>();
+    auto* next = part("Game Menu/Panel/Result/Result Panel/Next Button")->getComponent<host::UIButton>();
     next->clickBindings().push_back({probe, "ping"});
     auto* joystick = part("Game Menu/Panel/Joystick Area")->getComponent<VirtualJoystick>();
     start();
-    const host::Vec2 at = centreOf("Game Menu/Panel/Next Button");
+    const host::Vec2 at = centreOf("Game Menu/Panel/Result/Result Panel/Next Button");
 
     // Hidden: the press lands on the joystick area below.
     play(fmt::format("frame {} pointer down {} {}\nframe {} pointer up {} {}\n", ahead(1), at.x, at.y, ahead(3), at.x,
@@ -194,7 +142,9 @@ TEST_F(HudTest, ATapOnAShownButtonRunsItsBoundMethodAndNotTheJoystick) {
     EXPECT_EQ(joystick->state, VirtualJoystickState::INACTIVE);
 
     send(Events::LEVEL_COMPLETED);
-    play(fmt::format("frame {} pointer {} {}\n", ahead(1), at.x, at.y));
+    frames(30);  // the result panel comes in
+    const host::Vec2 shown = centreOf("Game Menu/Panel/Result/Result Panel/Next Button");
+    play(fmt::format("frame {} pointer {} {}\n", ahead(1), shown.x, shown.y));
     frames(1);
     EXPECT_EQ(joystick->state, VirtualJoystickState::INACTIVE) << "the button on top took the press";
     frames(2);

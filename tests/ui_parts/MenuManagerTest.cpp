@@ -290,6 +290,18 @@ TEST_F(MenuManagerTest, MisuseRaisesTheNamedErrorAndChangesNothing) {
     }
 }
 
+TEST_F(MenuManagerTest, InitalizeWithTheFirstCanvasDestroyedNamesIt) {
+    a = addCanvas("Game Menu", UIMenuType::Game);
+    world().destroyImmediate(&a->gameObject());
+    try {
+        manager->initalize();
+        ADD_FAILURE() << "no error";
+    } catch (const Vantor::VantorError& e) {
+        EXPECT_STREQ(e.what(), "[UIManager::Start] Canvas 'Game Menu' does NOT HAVE UIBaseMenuCanvas component! Add "
+                               "UIBaseMenuCanvas component to the Canvas.");
+    }
+}
+
 TEST(MenuManagerSetUpTest, InitalizeWithoutCanvasesAndAManagerWithoutContainerFail) {
     testing_support::LogCapture log;
     host::World world;

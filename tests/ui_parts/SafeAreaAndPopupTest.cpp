@@ -17,8 +17,14 @@ using Vantor::SimDevice;
 
 class SafeAreaTest : public UiFixture {
 protected:
-    SafeAreaTest() { SafeArea::Sim = SimDevice::None; }
-    ~SafeAreaTest() override { SafeArea::Sim = SimDevice::None; }
+    SafeAreaTest() {
+        SafeArea::Sim = SimDevice::None;
+        SafeArea::setEditor(true);
+    }
+    ~SafeAreaTest() override {
+        SafeArea::Sim = SimDevice::None;
+        SafeArea::setEditor(false);
+    }
     SafeArea* build(bool conformX = true, bool conformY = true) {
         world().beginBatch();
         host::GameObject* panel = stretched("Panel", *canvas("Canvas"));
@@ -100,6 +106,21 @@ TEST_F(SafeAreaTest, TheDemoKeyStepsThroughEverySimulatedDevice) {
     EXPECT_EQ(seen, (std::vector<SimDevice>{SimDevice::iPhoneX, SimDevice::iPhoneXsMax, SimDevice::Pixel3XL_LSL,
                                             SimDevice::Pixel3XL_LSR, SimDevice::None}));
     EXPECT_EQ(log().count(host::LogLevel::Info, "Switched to sim device iPhoneX with debug key 'A'"), 1) << log().dump();
+}
+
+// The game (no editor) uses the screen's own safe area whatever `Sim` says, and has no demo switcher
+// (its default key "A" also steers the player).
+TEST_F(SafeAreaTest, OutsideTheEditorTheSimulationIsOffAndTheDemoRemovesItself) {
+    SafeArea::setEditor(false);
+    SafeArea::Sim = SimDevice::iPhoneX;
+    build();
+    frames(1);
+    EXPECT_EQ(rt->anchorMin(), (host::Vec2{0, 0}));
+    EXPECT_EQ(rt->anchorMax(), (host::Vec2{1, 1}));
+    host::GameObject* go = make("Demo");
+    go->addComponent<Vantor::SafeAreaDemo>();
+    frames(1);
+    EXPECT_FALSE(go->getComponent<Vantor::SafeAreaDemo>());
 }
 
 // A popup that reports what reaches it.

@@ -194,3 +194,61 @@ TEST_F(VirtualJoystickTest, TouchesOnTheAreaDriveItThroughTheEventTrigger) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// A second finger that taps, rests or lifts while the first one steers: the first keeps steering.
+struct SecondFingerCase {
+    const char* name;
+    bool down, move, up;
+};
+
+class SecondFingerTest : public VirtualJoystickTest, public testing::WithParamInterface<SecondFingerCase> {};
+
+TEST_P(SecondFingerTest, LeavesTheSteeringFingerInControl) {
+    const SecondFingerCase& k = GetParam();
+    build();
+    touchDown(0, kStart);
+    frames(1);
+    touchMove(0, kStart + Vec2{80, 0});
+    frames(1);
+    const Vec2 second{700, 1500};
+    if (k.down) touchDown(1, second);
+    frames(1);
+    if (k.move) touchMove(1, second + Vec2{0, -200});
+    frames(1);
+    if (k.up) touchUp(1, second);
+    frames(1);
+    EXPECT_EQ(joystick->state, VirtualJoystickState::ACTIVE);
+    EXPECT_EQ(joystick->Direction(), (Vec2{1, 0}));
+    EXPECT_EQ(base(), kStart) << "the base stays under the first finger";
+    EXPECT_TRUE(ring->gameObject().activeSelf());
+    touchMove(0, kStart + Vec2{0, 80});
+    frames(1);
+    EXPECT_EQ(joystick->Direction(), (Vec2{0, 1})) << "the first finger still steers";
+    touchUp(0, kStart + Vec2{0, 80});
+    frames(1);
+    EXPECT_EQ(joystick->state, VirtualJoystickState::INACTIVE) << "and its release ends it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondFingerTest,
+                         testing::Values(SecondFingerCase{"Tap", true, false, true},
+                                         SecondFingerCase{"Hold", true, false, false},
+                                         SecondFingerCase{"Drag", true, true, true},
+                                         SecondFingerCase{"LiftOnly", false, false, true}),
+                         [](const testing::TestParamInfo<SecondFingerCase>& i) { return std::string(i.param.name); });
+
+TEST_F(VirtualJoystickTest, AfterTheFirstFingerLiftsTheNextTouchStartsAgain) {
+    build();
+    joystick->onPointerDown(at(kStart, 0));
+    joystick->onPointerDown(at({700, 700}, 1));
+    EXPECT_EQ(joystick->startId, 0);
+    joystick->onPointerUp(at(kStart, 0));
+    joystick->onPointerDown(at({700, 700}, 1));
+    EXPECT_EQ(joystick->startId, 1);
+    EXPECT_EQ(base(), (Vec2{700, 700}));
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -29,13 +29,9 @@ class ViewTemplatesTest : public testing_support::HeadlessWorld {
 protected:
     ViewTemplatesTest() {
         host::installContentLoader();
-        host::AssetDatabase::unloadAll();
         make("Dispatcher")->addComponent<Vantor::Dispatcher>();
     }
-    ~ViewTemplatesTest() override {
-        _world.reset();
-        host::AssetDatabase::unloadAll();
-    }
+    ~ViewTemplatesTest() override { _world.reset(); }
     host::GameObject* place(const char* path, Vec3 at = {}, host::Transform* parent = nullptr) {
         auto* tmpl = host::AssetDatabase::load<host::ObjectTemplate>(path);
         if (!tmpl) return nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/app/FramePacer.h"
+#include "host/app/WindowMemory.h"
 #include "host/app/WindowEventRouter.h"
 #include "host/audio/AudioSystem.h"
 #include "host/content/ContentLoader.h"
@@ -28,9 +29,15 @@ constexpr int kAudioOutRate = 48000;
 int vsyncInterval(const Time& t) { return std::clamp(t.vSyncCount, 0, 4); }
 }  // namespace
 
-Engine::Engine(ProgramOptions options) : _options(std::move(options)) { setLaunchOptions(_options); }
+Engine::Engine(ProgramOptions options) : _options(std::move(options)), _context(_options.seed) {
+    EngineContext::Scope scope(_context);
+    setLaunchOptions(_options);
+}
 
-Engine::~Engine() { tearDown(); }
+Engine::~Engine() {
+    EngineContext::Scope scope(_context);
+    tearDown();
+}
 
 bool Engine::setUp() {
     if (!_options.logFile.empty() && !Log::openFile(_options.logFile)) {
@@ -41,12 +48,12 @@ bool Engine::setUp() {
         Files::setPersistentDataPath(_options.dataDir);
         Files::createDirectories(_options.dataDir);
     }
-    installContentLoader();
     std::string platformError;
     std::unique_ptr<Platform> platform = Platform::create(_options.platform, platformError);
     if (!platform) Log::warning("[Engine::setUp] --platform: " + platformError + "; running as the desktop");
     Platform::install(std::move(platform));
-    _world = std::make_unique<World>();
+    _world = std::make_unique<World>(_context);
+    _world->setSceneLoader(&loadSceneFile);
     if (!setUpInput() || !setUpDisplay() || !setUpAudio()) return false;
     RenderSystem::of(*_world).setRenderer(_renderer);
     InputSystem::install(*_world).feed().resize(_renderer->width(), _renderer->height());
@@ -82,7 +89,8 @@ bool Engine::setUpDisplay() {
     if (!_options.screenshot.empty() && openWindow(true)) return true;
     if (!_options.screenshot.empty())
         Log::warning("[Engine::setUpDisplay] No OpenGL context for the screenshot; it shows the sky colour only.");
-    _nullRenderer = std::make_unique<NullRenderer>();
+    _nullRenderer = _options.width > 0 ? std::make_unique<NullRenderer>(_options.width, _options.height)
+                                       : std::make_unique<NullRenderer>();
     _renderer = _nullRenderer.get();
     return true;
 }
@@ -92,6 +100,21 @@ bool Engine::openWindow(bool headless) {
     WindowConfig config;
     config.headless = headless;
     config.vsync = true;
+    if (_options.width > 0) {
+        config.width = _options.width;
+        config.height = _options.height;
+    } else if (!headless) {
+        // A portrait window that fits the display, or where the player left it.
+        const WindowRect usable = Window::usableDisplayArea();
+        const std::optional<WindowRect> saved = WindowMemory::load();
+        const WindowRect r = saved ? WindowPlacement::restore(*saved, config.width, config.height, usable)
+                                   : WindowPlacement::fit(config.width, config.height, usable);
+        config.width = r.width;
+        config.height = r.height;
+        config.placed = usable.width > 0;
+        config.x = r.x;
+        config.y = r.y;
+    }
     if (!window->create(config)) return false;
     _window = std::move(window);
     _renderer = _window->renderer();
@@ -120,12 +143,16 @@ bool Engine::setUpAudio() {
 
 bool Engine::step() {
     if (!_running) return false;
+    EngineContext::Scope scope(_context);
     if (_options.frames >= 0 && _frame >= _options.frames) return _running = false;
     RenderSystem& render = _world->render();
     if (_router) {
         _events.clear();
         _window->pollEvents(_events);
-        for (const WindowEvent& e : _events) _router->route(e);
+        for (const WindowEvent& e : _events) {
+            if (e.type == WindowEventType::KeyDown && e.key == "F11" && !e.repeat) toggleFullscreen();
+            _router->route(e);
+        }
         if (_world->quitRequested()) return _running = false;
     } else if (_window && _frame + 1 == _options.frames) {
         render.setDrawing(true);  // headless with a screenshot: only the last frame is drawn
@@ -159,7 +186,21 @@ bool Engine::writeScreenshot() {
     return true;
 }
 
+void Engine::toggleFullscreen() {
+    if (!_window->isFullscreen()) _windowedGeometry = _window->geometry();
+    _window->setFullscreen(!_window->isFullscreen());
+}
+
+// The size and position the player gave the window (before full screen) are kept for the next
+// start; a --size run leaves them alone.
+void Engine::rememberWindow() {
+    if (!_windowed || !_window || _options.width > 0) return;
+    const WindowRect r = _window->isFullscreen() ? _windowedGeometry : _window->geometry();
+    if (r.width > 0 && r.height > 0) WindowMemory::save(r);
+}
+
 void Engine::tearDown() {
+    rememberWindow();
     _running = false;
     _router.reset();
     if (_world) {
@@ -175,6 +216,7 @@ void Engine::tearDown() {
 
 bool Engine::start() {
     if (_running || _world) return _running;
+    EngineContext::Scope scope(_context);
     if (!setUp()) {
         _status = _setUpFailureStatus;
         tearDown();
@@ -199,6 +241,7 @@ bool Engine::start() {
 
 int Engine::finish() {
     if (!_world) return _status;
+    EngineContext::Scope scope(_context);
     RenderSystem& render = _world->render();
     if (!_windowed && _window && !render.drawing()) {
         render.setDrawing(true);

@@ -7,6 +7,11 @@
 // nothing drawn, except that --screenshot renders the last frame through the offscreen driver, and
 // no sound, except that --audio-out renders the mix through the loopback device into a WAV file.
 //
+// The engine owns its engine context: the World and everything the run keeps (assets, log file
+// and captures, data directory, launch options, layers, fonts, singletons, the random service
+// seeded by --seed) live in it, so several engines run side by side in one process, on one
+// thread or on several. Every call below installs the context for its duration.
+//
 // run() blocks until the end. A host that owns the loop (a browser's animation frames, an editor)
 // drives the same run itself: start(), then step() once per frame while it returns true, then
 // finish(); run() is exactly that loop plus frame pacing.
@@ -19,6 +24,7 @@
 #include "host/app/ProgramOptions.h"
 #include "host/scene/World.h"
 #include "host/window/WindowEvent.h"
+#include "host/window/WindowPlacement.h"
 
 namespace host {
 
@@ -44,6 +50,7 @@ public:
     int finish();
 
     World& world() { return *_world; }
+    EngineContext& context() { return _context; }
     const ProgramOptions& options() const { return _options; }
     // True once run() chose a real window (false for headless runs).
     bool windowed() const { return _windowed; }
@@ -61,13 +68,18 @@ private:
     // Writes the --screenshot PNG; false when it was asked for and could not be written.
     bool writeScreenshot();
     void tearDown();
+    // F11: full screen on and off.
+    void toggleFullscreen();
+    void rememberWindow();
 
     ProgramOptions _options;
+    EngineContext _context;  // before everything that lives in it
     std::unique_ptr<World> _world;
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _nullRenderer;
     Renderer* _renderer = nullptr;
     bool _windowed = false;
+    WindowRect _windowedGeometry;  // the window before it went full screen
     int _setUpFailureStatus = 1;  // exit status when set-up fails: 2 for an unusable input script
     bool _running = false;        // between a successful start() and the end of the run
     int _status = 1;              // what finish() returns when the run did not start

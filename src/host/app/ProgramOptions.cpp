@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "host/context/EngineContext.h"
 #include "host/platform/Platform.h"
 
 namespace host {
@@ -11,13 +12,25 @@ bool parseInt(const std::string& s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+// "WxH", both between 1 and 16384 pixels.
+bool parseSize(const std::string& s, int& width, int& height) {
+    const std::size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!parseInt(s.substr(0, x), w) || !parseInt(s.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
 }  // namespace
 
 namespace {
-ProgramOptions& launchStore() {
-    static ProgramOptions options;
-    return options;
-}
+// The options the context's Engine was launched with.
+struct LaunchOptions {
+    ProgramOptions options;
+};
+ProgramOptions& launchStore() { return EngineContext::current().state<LaunchOptions>().options; }
 }  // namespace
 
 const ProgramOptions& launchOptions() { return launchStore(); }
@@ -34,6 +47,7 @@ std::string programUsage() {
            "  --scene NAME        start in scene NAME instead of \"Main\"\n"
            "  --autoplay          play the levels' shipped solutions\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
+           "  --size WxH          window and headless screen size in pixels (e.g. 1000x600)\n"
            "  --audio-out FILE    with --headless: write the sound of the run to FILE as WAV\n"
            "  --platform P        desktop (default), or a simulated Android device android:API[:LOCALE]\n"
            "  --help              show this text\n";
@@ -75,6 +89,8 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
             if (!Platform::create(o.platform, error)) return {std::nullopt, "--platform: " + error};
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
+        } else if (a == "--size") {
+            if (!value(v) || !parseSize(v, o.width, o.height)) return {std::nullopt, "--size needs WxH in pixels"};
         } else if (a == "--audio-out") {
             if (!value(o.audioOut)) return {std::nullopt, "--audio-out needs a file name"};
         } else {

@@ -20,6 +20,7 @@ struct ProgramOptions {
     bool autoplay = false;
     std::string screenshot;       // PNG of the last frame
     std::string audioOut;         // WAV of the mix, rendered at a fixed rate (headless only)
+    int width = 0, height = 0;    // --size WxH in pixels; 0 x 0: the default size
     std::string platform = "desktop";  // "desktop" or a simulated "android:API[:LOCALE]"
     bool help = false;
 };
@@ -30,8 +31,8 @@ struct ParseResult {
 };
 
 ParseResult parseProgramOptions(const std::vector<std::string>& args);
-// The options the program was started with (defaults in tests), for the few components that
-// change behaviour with them (the autoplayer).
+// The options the current engine context's Engine was started with (defaults in tests), for the
+// few components that change behaviour with them (the autoplayer).
 const ProgramOptions& launchOptions();
 void setLaunchOptions(const ProgramOptions& options);
 std::string programUsage();

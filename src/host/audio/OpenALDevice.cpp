@@ -6,10 +6,8 @@
 //
 // Every device has its own context, bound to the calling thread (ALC_EXT_thread_local_context)
 // around each group of AL calls, so several worlds with their own devices can run side by side.
-#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +16,7 @@
 
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioDevice.h"
+#include "host/audio/OpenALExtensions.h"
 #include "host/core/Log.h"
 
 namespace host {
@@ -39,7 +38,7 @@ class OpenALDevice final : public AudioDevice {
 public:
     OpenALDevice(ALCdevice* device, ALCcontext* context, int renderRate)
         : _device(device), _context(context), _renderRate(renderRate) {
-        _threadContexts = alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") == ALC_TRUE;
+        _threadContexts = al::hasThreadContexts();
         bind();
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     }
@@ -48,7 +47,7 @@ public:
         bind();
         for (auto& [id, source] : _sources) alDeleteSources(1, &source.name);
         for (auto& [key, buffer] : _buffers) alDeleteBuffers(1, &buffer);
-        if (_threadContexts) alcSetThreadContext(nullptr);
+        if (_threadContexts) al::setThreadContext(nullptr);
         if (alcGetCurrentContext() == _context) alcMakeContextCurrent(nullptr);
         alcDestroyContext(_context);
         alcCloseDevice(_device);
@@ -182,7 +181,7 @@ public:
         _pendingFrames = std::max(0.0, _pendingFrames - double(frames));
         _floatBlock.resize(std::size_t(frames) * 2);
         bind();
-        alcRenderSamplesSOFT(_device, _floatBlock.data(), frames);
+        al::renderSamples(_device, _floatBlock.data(), frames);
         _rendered.resize(_floatBlock.size());
         for (std::size_t i = 0; i < _floatBlock.size(); ++i)
             _rendered[i] = std::int16_t(std::lround(std::clamp(_floatBlock[i], -1.0f, 1.0f) * 32767.0f));
@@ -201,7 +200,7 @@ private:
 
     void bind() const {
         if (_threadContexts)
-            alcSetThreadContext(_context);
+            al::setThreadContext(_context);
         else if (alcGetCurrentContext() != _context)
             alcMakeContextCurrent(_context);
     }
@@ -254,28 +253,9 @@ std::unique_ptr<AudioDevice> openOpenALDevice() {
 }
 
 std::unique_ptr<AudioDevice> openLoopbackAudioDevice(int frequency) {
-    if (frequency <= 0 || alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
-    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
-    if (!device) return nullptr;
-    if (alcIsRenderFormatSupportedSOFT(device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
-        alcCloseDevice(device);
-        return nullptr;
-    }
-    // Plain stereo panning: no HRTF, and no limiter (the mixer leaves headroom), so a render is
-    // the same on every machine.
-    // clang-format off
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, frequency,
-                                 ALC_HRTF_SOFT, ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
-                                 0};
-    // clang-format on
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (!context) {
-        alcCloseDevice(device);
-        return nullptr;
-    }
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    if (!al::openLoopback(frequency, device, context)) return nullptr;
     return std::make_unique<OpenALDevice>(device, context, frequency);
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "host/content/ContentJson.h"
+#include "host/context/EngineContext.h"
 #include "host/content/FieldReader.h"
 #include "host/content/ObjectTemplate.h"
 #include "host/core/Log.h"
@@ -19,16 +20,19 @@ namespace host {
 
 namespace {
 
+// The assets of one engine context. They go with the context, without hooks (unloadAll runs them).
 struct State {
     std::string root = HATCHWAY_ASSET_DIR;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> loaded;
-    std::map<std::string, AssetDatabase::Loader, std::less<>> loaders;
 };
 
-// Never destroyed: assets may outlive every other static, and nothing runs their hooks at exit.
-State& state() {
-    static State* s = new State();
-    return *s;
+State& state() { return EngineContext::current().state<State>(); }
+
+// Loaders by extension are the program's, not a context's: registered before main (static
+// initialisers) and only read after.
+std::map<std::string, AssetDatabase::Loader, std::less<>>& loaders() {
+    static auto* table = new std::map<std::string, AssetDatabase::Loader, std::less<>>();
+    return *table;
 }
 
 std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
@@ -76,7 +80,7 @@ Asset* AssetDatabase::find(std::string_view path) {
 }
 
 void AssetDatabase::setLoader(std::string extension, Loader loader) {
-    state().loaders[std::move(extension)] = std::move(loader);
+    loaders()[std::move(extension)] = std::move(loader);
 }
 
 void AssetDatabase::logWrongType(const Asset& asset, const std::type_info& expected) {
@@ -165,7 +169,7 @@ Asset* AssetDatabase::loadAsset(std::string_view requested) {
         Asset* asset = nullptr;
         if (ext == ".json") {
             asset = loadJsonAsset(path, *text);
-        } else if (auto loader = s.loaders.find(ext); loader != s.loaders.end()) {
+        } else if (auto loader = loaders().find(ext); loader != loaders().end()) {
             auto made = loader->second(*text, path, error);
             if (made)
                 asset = store(path, std::move(made));

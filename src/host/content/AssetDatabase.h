@@ -2,6 +2,9 @@
 // (every reference to "data/DataSO.json" sees the same object, so overwriting its fields in place
 // is seen everywhere). JSON files are object templates ({"root": ...}) or data assets
 // ({"type": "DataSO", "fields": ...}); other kinds of file come in through loaders by extension.
+//
+// Each engine context has its own database (root and loaded assets): two games in one process load,
+// change and save their assets apart. The static calls work on the calling thread's current context.
 #pragma once
 
 #include <functional>
@@ -35,14 +38,15 @@ public:
     }
     // The asset at `path` if it is loaded; never loads.
     static Asset* find(std::string_view path);
-    // Every loaded asset gets onDisable, then is destroyed: references to it report none. Tests
-    // call it between cases; a later load reads the file again.
+    // Every loaded asset gets onDisable, then is destroyed: references to it report none; a later
+    // load reads the file again. (A context's assets are destroyed with it, without hooks.)
     static void unloadAll();
 
     // Builds an asset from a file's bytes; nullptr with `error` set when it cannot.
     using Loader =
         std::function<std::unique_ptr<Asset>(std::string_view bytes, const std::string& path, std::string& error)>;
     // Loader for files ending in `extension` (".png"); JSON files are read by the database itself.
+    // Loaders belong to the program: register them before main (a static initialiser).
     static void setLoader(std::string extension, Loader loader);
 
     // The text of a file below the root (scene files are read this way); nullopt when missing.

@@ -9,8 +9,10 @@ namespace host {
 class Scene;
 class World;
 
-// Sets the World's scene file loader. Called by the program and by tests before the first scene
-// load (explicitly, not from a static initialiser, so that nothing depends on initialisation order).
+// Makes loadSceneFile the scene file loader of the current engine context's worlds (those not
+// handed one with World::setSceneLoader, as the Engine does). Called by tests before the first
+// scene load (explicitly, not from a static initialiser, so that nothing depends on initialisation
+// order).
 void installContentLoader();
 
 // Builds `scenes/<name>.json` (the scene's path when it has one) into `scene`; false after error

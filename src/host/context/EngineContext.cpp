@@ -14,8 +14,15 @@ EngineContext& threadDefault() {
 EngineContext::EngineContext(std::uint64_t seed) : _random(seed) {}
 
 EngineContext::~EngineContext() {
-    // States may refer to one another while they are torn down; drop them before the services.
-    _states.clear();
+    // Later states may lean on earlier ones (an asset logs, say): last made, first gone. A state
+    // made again while others go is destroyed in turn. All before the services.
+    Scope scope(*this);
+    while (!_order.empty()) {
+        auto last = std::move(_order.back());
+        _order.pop_back();
+        _states.erase(last.first);
+        last.second.reset();
+    }
 }
 
 EngineContext& EngineContext::current() { return tCurrent ? *tCurrent : threadDefault(); }

@@ -15,6 +15,8 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "host/context/Random.h"
 #include "host/context/WallClock.h"
@@ -34,9 +36,14 @@ public:
     // Per-context state of a type of the layers above (a singleton's registration, a listener
     // table, a counter): one T per context, value-initialised on first use, destroyed with the
     // context. T is the key, so each layer declares a small struct of its own.
+    // States are destroyed in the reverse order of their creation, with this context current.
     template <class T> T& state() {
         auto it = _states.find(std::type_index(typeid(T)));
-        if (it == _states.end()) it = _states.emplace(std::type_index(typeid(T)), std::make_shared<T>()).first;
+        if (it == _states.end()) {
+            auto made = std::make_shared<T>();
+            it = _states.emplace(std::type_index(typeid(T)), made).first;
+            _order.emplace_back(std::type_index(typeid(T)), std::move(made));
+        }
         return *static_cast<T*>(it->second.get());
     }
 
@@ -59,6 +66,7 @@ private:
     Random _random;
     WallClock _wallClock;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _states;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> _order;  // creation order
 };
 
 }  // namespace host

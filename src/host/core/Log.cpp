@@ -1,21 +1,32 @@
 #include "host/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
+
+#include "host/context/EngineContext.h"
 
 namespace host {
 
 namespace {
+// The sinks of one engine context: its log file (--log-file) and its captures.
 struct LogState {
     FILE* file = nullptr;
-    bool toStderr = true;
     int nextSink = 1;
     std::map<int, Log::Sink> sinks;
+
+    LogState() = default;
+    LogState(const LogState&) = delete;
+    LogState& operator=(const LogState&) = delete;
+    ~LogState() {
+        if (file) std::fclose(file);
+    }
 };
-LogState& state() {
-    static LogState s;
-    return s;
-}
+LogState& state() { return EngineContext::current().state<LogState>(); }
+
+// Standard error is one stream for the whole process (and stdio locks it per line), so whether it
+// is written is one switch too: tests and benchmarks turn it off once for every context.
+std::atomic<bool> toStderr{true};
 }  // namespace
 
 const char* logLevelName(LogLevel level) {
@@ -29,7 +40,7 @@ const char* logLevelName(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
-    if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
+    if (toStderr.load(std::memory_order_relaxed)) std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
     if (s.file) {
         std::fprintf(s.file, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
         std::fflush(s.file);
@@ -53,8 +64,8 @@ void Log::closeFile() {
     state().file = nullptr;
 }
 
-void Log::setStderr(bool on) { state().toStderr = on; }
-bool Log::stderrEnabled() { return state().toStderr; }
+void Log::setStderr(bool on) { toStderr = on; }
+bool Log::stderrEnabled() { return toStderr; }
 
 int Log::addSink(Sink sink) {
     int id = state().nextSink++;

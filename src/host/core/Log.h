@@ -1,5 +1,7 @@
 // The host log: single diagnostic lines at three levels, written to standard error, to an optional
 // file and to any number of captures (tests). Every sink sees every line in the order it was logged.
+// The file and the captures belong to the calling thread's engine context (a line logged by a
+// world's hook reaches its own context's sinks only); standard error is shared by the process.
 #pragma once
 
 #include <functional>
@@ -26,14 +28,15 @@ public:
     static void error(std::string_view text) { write(LogLevel::Error, text); }
     static void write(LogLevel level, std::string_view text);
 
-    // Mirrors every line into `path` (truncated at open). Returns false when it cannot be opened.
+    // Mirrors every line of the current context into `path` (truncated at open). Returns false when
+    // it cannot be opened. The file is closed with the context at the latest.
     static bool openFile(const std::string& path);
     static void closeFile();
     // Standard error is on by default; tests and benchmarks turn it off to keep their output clean.
     static void setStderr(bool on);
     static bool stderrEnabled();
 
-    // Adds a sink and returns its id for removeSink.
+    // Adds a sink to the current context and returns its id for removeSink (in the same context).
     static int addSink(Sink sink);
     static void removeSink(int id);
 };

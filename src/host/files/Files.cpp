@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "host/context/EngineContext.h"
 #include "host/files/FileSync.h"
 
 namespace host {
@@ -26,10 +27,11 @@ constexpr std::string_view kAppDirName = "hatchway";
 // Keeps ".<name>.<pid>-<n>.tmp" below the 255-byte name limit of common file systems.
 constexpr std::size_t kMaxTempStemBytes = 200;
 
-std::optional<std::string>& overridePath() {
-    static std::optional<std::string> path;
-    return path;
-}
+// The engine context's data directory (--data-dir), when one was set.
+struct DataDirectory {
+    std::optional<std::string> path;
+};
+std::optional<std::string>& overridePath() { return EngineContext::current().state<DataDirectory>().path; }
 
 std::string withoutTrailingSlashes(std::string_view dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);

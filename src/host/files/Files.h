@@ -1,6 +1,7 @@
 // The host's file access: the persistent data directory and the few file operations the layers
 // above need (save files, preferences). Plain bytes in and out; I/O errors come back as false or
-// nullopt, never as exceptions. Depends on nothing but the operating system.
+// nullopt, never as exceptions. Depends on nothing but the operating system (and the engine
+// context, which holds the data directory).
 #pragma once
 
 #include <optional>
@@ -15,7 +16,8 @@ public:
     // Directory that survives between runs; never ends with a slash (except the root "/"), so
     // callers append "/savedata/" and the like. It is not created by asking for it.
     // Resolution: the override of setPersistentDataPath, else $XDG_DATA_HOME/hatchway when that
-    // variable holds an absolute path, else $HOME/.local/share/hatchway.
+    // variable holds an absolute path, else $HOME/.local/share/hatchway. The override belongs to
+    // the calling thread's engine context (each Engine, each test world has its own).
     static std::string persistentDataPath();
     // The program's --data-dir, used as given (a relative one stays relative to the working
     // directory). An empty string goes back to the environment's directory.

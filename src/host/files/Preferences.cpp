@@ -1,5 +1,6 @@
 #include "host/files/Preferences.h"
 
+#include "host/context/EngineContext.h"
 #include "host/core/Log.h"
 #include "host/files/Files.h"
 
@@ -22,10 +23,8 @@ struct Store {
     Values values;
 };
 
-Store& store() {
-    static Store instance;
-    return instance;
-}
+// One store per engine context, like the data directory it follows.
+Store& store() { return EngineContext::current().state<Store>(); }
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 

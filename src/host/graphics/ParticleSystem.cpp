@@ -12,9 +12,9 @@ HOST_REGISTER_COMPONENT(ParticleSystem, "ParticleSystem", "ParticleSystem");
 
 namespace {
 // splitmix64: small, fast and the same on every platform (unlike the standard distributions).
-class Random {
+class SparkRandom {
 public:
-    explicit Random(std::uint64_t seed) : _state(seed) {}
+    explicit SparkRandom(std::uint64_t seed) : _state(seed) {}
     std::uint64_t next() {
         std::uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -28,7 +28,7 @@ private:
 };
 
 // A direction within `coneDegrees` of +y, uniform over the spherical cap.
-Vec3 coneDirection(Random& rng, float coneDegrees) {
+Vec3 coneDirection(SparkRandom& rng, float coneDegrees) {
     float cosMax = std::cos(std::clamp(coneDegrees, 0.0f, 180.0f) * kDeg2Rad);
     float cosTheta = 1.0f - rng.unit() * (1.0f - cosMax);
     float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
@@ -36,7 +36,7 @@ Vec3 coneDirection(Random& rng, float coneDegrees) {
     return {sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi)};
 }
 
-Vec3 inSphere(Random& rng, float radius) {
+Vec3 inSphere(SparkRandom& rng, float radius) {
     if (radius <= 0) return {};
     Vec3 d = coneDirection(rng, 180.0f);
     return d * (radius * std::cbrt(rng.unit()));
@@ -58,7 +58,7 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::play() {
-    Random rng(static_cast<std::uint64_t>(static_cast<std::uint32_t>(_seed)) * 0x100000001B3ull + _bursts++);
+    SparkRandom rng(static_cast<std::uint64_t>(static_cast<std::uint32_t>(_seed)) * 0x100000001B3ull + _bursts++);
     _sparks.clear();
     int count = std::clamp(_burstCount, 0, 100000);
     _sparks.reserve(static_cast<std::size_t>(count));

@@ -130,7 +130,7 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
     btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
     CharacterSweep sweep(self, capsule, a.getOrigin(), b.getOrigin());
     sweep.m_collisionFilterGroup = static_cast<int>(layerBit(r.layer));
-    sweep.m_collisionFilterMask = static_cast<int>(layers.collisionMask(r.layer));
+    sweep.m_collisionFilterMask = static_cast<int>(layers->collisionMask(r.layer));
     world.convexSweepTest(capsule, a, b, sweep);
     sweep.merge();
     if (!sweep.hasHit()) return {};
@@ -141,7 +141,7 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
 bool PhysicsWorld::Impl::walkableBelow(const BodyRecord& r, Vec3 from, Vec3 to, float minNormalY) {
     StepRay ray(r.object.get(), toBt(from), toBt(to));
     ray.m_collisionFilterGroup = static_cast<int>(layerBit(r.layer));
-    ray.m_collisionFilterMask = static_cast<int>(layers.collisionMask(r.layer));
+    ray.m_collisionFilterMask = static_cast<int>(layers->collisionMask(r.layer));
     world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
     return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= minNormalY;
 }
@@ -150,7 +150,7 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
     btCollisionObject* self = r.object.get();
     btTransform& transform = self->getWorldTransform();
     const int group = static_cast<int>(layerBit(r.layer));
-    const int mask = static_cast<int>(layers.collisionMask(r.layer));
+    const int mask = static_cast<int>(layers->collisionMask(r.layer));
     for (int round = 0; round < kMaxRecoveryRounds; ++round) {
         transform.setOrigin(toBt(p));
         btVector3 lo, hi;

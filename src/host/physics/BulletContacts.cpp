@@ -2,6 +2,7 @@
 // of the step before. Trigger pairs come from each trigger's ghost pair cache, collision pairs from
 // the dispatcher's manifolds; both are decided by the manifold points of the world's narrow phase.
 #include <algorithm>
+#include <vector>
 
 #include "host/physics/BulletWorld.h"
 
@@ -12,6 +13,30 @@ namespace {
 // Contact points farther apart than this (metres) do not count as touching. Resting bodies sit at
 // about zero; the narrow phase keeps points up to 2 cm apart.
 constexpr float kTouchDistance = 0.01f;
+
+// A character's move stops its skin width short of what it walks into, so a pair with a character
+// touches within that width (and a little more for round-off) as well.
+constexpr float kSkinSlack = 0.005f;
+
+float touchDistance(const BodyRecord& a, const BodyRecord& b) {
+    float d = kTouchDistance;
+    for (const BodyRecord* r : {&a, &b})
+        if (r->kind == BodyKind::Character) d = std::max(d, r->character.skinWidth + kSkinSlack);
+    return d;
+}
+
+// Points of a pair up to `maxDistance` apart, found by a pair test: the narrow phase's manifold
+// drops points beyond about 2 cm, nearer than a character's skin may leave it.
+struct NearPoints : btCollisionWorld::ContactResultCallback {
+    explicit NearPoints(float maxDistance) { m_closestDistanceThreshold = maxDistance; }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() <= m_closestDistanceThreshold && points.size() < ContactEvent::kMaxPoints)
+            points.push_back(cp);
+        return 0;
+    }
+    std::vector<btManifoldPoint> points;
+};
 
 // Sort key that orders bodies by slot index first.
 std::uint64_t orderKey(BodyId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
@@ -102,19 +127,24 @@ void PhysicsWorld::Impl::collectCollisionPairs() {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if ((o0->getUserIndex2() | o1->getUserIndex2()) & CategoryTrigger) continue;
-        int touching = 0;
+        const float within = touchDistance(*recordOf(o0), *recordOf(o1));
+        std::vector<btManifoldPoint> points;
         for (int p = 0; p < m->getNumContacts(); ++p)
-            if (m->getContactPoint(p).getDistance() <= kTouchDistance) ++touching;
-        if (touching == 0) continue;
+            if (m->getContactPoint(p).getDistance() <= within) points.push_back(m->getContactPoint(p));
+        if (points.empty() && within > kTouchDistance) {
+            NearPoints near(within);
+            world.contactPairTest(const_cast<btCollisionObject*>(o0), const_cast<btCollisionObject*>(o1), near);
+            points = std::move(near.points);
+            // The pair test reports points with body0 as its first object, like the manifold.
+        }
+        if (points.empty()) continue;
 
         PairRecord& rec = currentPairs.emplace_back();
         bool swapped = startRecord(rec, *this, o0, o1, false);
         ContactEvent& c = rec.contact;
         // Bullet's normal points from body1 towards body0; ours from b towards a.
         const float sign = swapped ? -1.0f : 1.0f;
-        for (int p = 0; p < m->getNumContacts(); ++p) {
-            const btManifoldPoint& pt = m->getContactPoint(p);
-            if (pt.getDistance() > kTouchDistance) continue;
+        for (const btManifoldPoint& pt : points) {
             Vec3 normal = fromBt(pt.m_normalWorldOnB) * sign;
             c.impulse += normal * float(pt.getAppliedImpulse());
             if (c.pointCount < ContactEvent::kMaxPoints)

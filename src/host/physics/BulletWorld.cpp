@@ -101,7 +101,7 @@ void PhysicsWorld::Impl::addToWorld(BodyRecord& r) {
     if (r.inWorld) return;
     r.object->setUserIndex2(r.category());
     int group = static_cast<int>(layerBit(r.layer));
-    int mask = static_cast<int>(layers.collisionMask(r.layer));
+    int mask = static_cast<int>(layers->collisionMask(r.layer));
     if (auto* rb = r.rigid()) {
         world.addRigidBody(rb, group, mask);
         // A sleeping body would not look for contacts with its new neighbours.
@@ -172,6 +172,8 @@ void PhysicsWorld::step(float dt) {
     for (auto& slot : _impl->slots)
         if (BodyRecord* r = slot.body.get(); r && r->motion == MotionType::Dynamic && r->rigid())
             r->stepVelocity = fromBt(r->rigid()->getLinearVelocity());
+    // The shared table may have changed without this world's knowing: pairs follow the matrix.
+    _impl->refilterIfChanged(false);
     // maxSubSteps 0: one step of exactly dt, no interpolation.
     _impl->world.stepSimulation(dt, 0, dt);
     _impl->collectContacts();
@@ -179,16 +181,29 @@ void PhysicsWorld::step(float dt) {
 
 const std::vector<ContactEvent>& PhysicsWorld::contacts() const { return _impl->events; }
 
-const PhysicsLayers& PhysicsWorld::layers() const { return _impl->layers; }
+const LayerTable& PhysicsWorld::layers() const { return *_impl->layers; }
 
-void PhysicsWorld::setLayerName(int index, std::string_view name) { _impl->layers.setName(index, name); }
+void PhysicsWorld::useLayers(LayerTable& table) {
+    _impl->layers = &table;
+    _impl->refilterIfChanged(true);
+}
+
+void PhysicsWorld::setLayerName(int index, std::string_view name) { _impl->layers->setName(index, name); }
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
-    if (_impl->layers.collides(a, b) == collide) return;
-    _impl->layers.setCollision(a, b, collide);
+    if (_impl->layers->collides(a, b) == collide) return;
+    _impl->layers->setCollision(a, b, collide);
     // Existing pairs were admitted under the old matrix: re-insert the bodies of both layers.
     for (auto& slot : _impl->slots)
         if (slot.body && (slot.body->layer == a || slot.body->layer == b)) _impl->refilter(*slot.body);
+    _impl->filteredVersion = _impl->layers->matrixVersion();
+}
+
+void PhysicsWorld::Impl::refilterIfChanged(bool force) {
+    if (!force && layers->matrixVersion() == filteredVersion) return;
+    filteredVersion = layers->matrixVersion();
+    for (auto& slot : slots)
+        if (slot.body) refilter(*slot.body);
 }
 
 }  // namespace host

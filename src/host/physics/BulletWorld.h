@@ -115,7 +115,9 @@ struct PhysicsWorld::Impl {
     btGhostPairCallback ghostPairs;
     PairFilter filter;
 
-    PhysicsLayers layers;
+    LayerTable ownLayers;
+    LayerTable* layers = &ownLayers;  // own, or shared (useLayers)
+    std::uint64_t filteredVersion = 0;  // matrix version the bodies in the world were added under
     Vec3 gravity{0, -9.81f, 0};
 
     std::vector<Slot> slots;
@@ -150,6 +152,8 @@ struct PhysicsWorld::Impl {
     void removeFromWorld(BodyRecord& r);
     // Wakes the dynamic bodies touching `r` after the last step (they may be asleep on it).
     void wakeTouching(const BodyRecord& r);
+    // Re-inserts every body when the matrix changed since they were filtered (or when forced).
+    void refilterIfChanged(bool force);
     // Re-inserts a body so that the pair filter sees its new layer or category.
     void refilter(BodyRecord& r);
     void tagObject(BodyRecord& r, BodyId id);

@@ -45,8 +45,11 @@ public:
     // Events of the last step, ordered by pair (lower body index first).
     const std::vector<ContactEvent>& contacts() const;
 
-    // --- layers
-    const PhysicsLayers& layers() const;
+    // --- layers: the world's own table, or one it shares (a context's) from useLayers on. A change
+    // of a shared table's matrix made elsewhere takes effect at the next step.
+    const LayerTable& layers() const;
+    // Filters by `table` (which must outlive this world) from now on.
+    void useLayers(LayerTable& table);
     void setLayerName(int index, std::string_view name);
     void setLayerCollision(int a, int b, bool collide);
     int layerIndex(std::string_view name) const { return layers().index(name); }

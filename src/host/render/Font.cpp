@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "host/context/EngineContext.h"
 #include "host/core/Log.h"
 
 namespace host {
@@ -185,16 +187,24 @@ namespace {
 std::vector<std::string> gameFaces(const char* first) {
     return {std::string(HATCHWAY_FONT_DIR) + "/" + first, std::string(HATCHWAY_FONT_DIR) + "/" + kCjkFace};
 }
+
+// A context's two faces: their atlases grow as texts are laid out, so contexts never share them.
+struct Faces {
+    std::unique_ptr<Font> regular, bold;
+};
+Faces& faces() { return EngineContext::current().state<Faces>(); }
 }  // namespace
 
 Font& Font::regular() {
-    static Font font(gameFaces("DejaVuSans.ttf"));
-    return font;
+    auto& face = faces().regular;
+    if (!face) face = std::make_unique<Font>(gameFaces("DejaVuSans.ttf"));
+    return *face;
 }
 
 Font& Font::boldFace() {
-    static Font font(gameFaces("DejaVuSans-Bold.ttf"));
-    return font;
+    auto& face = faces().bold;
+    if (!face) face = std::make_unique<Font>(gameFaces("DejaVuSans-Bold.ttf"));
+    return *face;
 }
 
 Font::Font(const std::string& ttfPath) : Font(std::vector<std::string>{ttfPath}) {}

@@ -25,8 +25,8 @@ struct GlyphQuad {
 
 class Font {
 public:
-    // The game's faces, DejaVu Sans and DejaVu Sans Bold, loaded on first use. A face whose file
-    // cannot be read logs an error once and measures every text as empty.
+    // The game's faces, DejaVu Sans and DejaVu Sans Bold, of the current engine context, loaded on
+    // first use. A face whose file cannot be read logs an error once and measures every text as empty.
     static Font& regular();
     // (Both fall back to Droid Sans Fallback, which has no bold face.)
     static Font& boldFace();

@@ -1,3 +1,6 @@
+// The World's object registry and lifecycle: creation, the creation and enable hooks, activation,
+// destruction (deferred and immediate) and the engine-wide finds. Scenes: WorldScenes.cpp; the
+// frame loop and its phase table: FrameLoop.cpp; behaviours: Behaviour.cpp.
 #include "host/scene/World.h"
 
 #include <fmt/format.h>
@@ -7,27 +10,17 @@
 
 #include "host/core/Log.h"
 #include "host/core/TypeRegistry.h"
+#include "host/scene/LayerTable.h"
 #include "host/routines/RoutineScheduler.h"
-#include "host/tween/TweenRunner.h"
 
 namespace host {
 
 namespace {
-World* currentWorld = nullptr;
-World::SceneFileLoader sceneFileLoader;
-
-std::array<std::string, 32>& layerNames() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
-    return names;
-}
+// Per engine context: the world that engine-wide lookups use.
+struct WorldSlot {
+    World* current = nullptr;
+};
+WorldSlot& slotOf(EngineContext& context) { return context.state<WorldSlot>(); }
 
 int executionOrderOf(const Behaviour& b) {
     const TypeInfo* t = TypeRegistry::instance().typeOf(b);
@@ -39,42 +32,9 @@ void logHookException(const std::exception* e) {
     Log::error(e ? std::string_view(e->what()) : std::string_view("unknown exception in a hook"));
 }
 
-// ---- Behaviour -------------------------------------------------------------------------------------
-
-void Behaviour::setEnabled(bool enabled) {
-    if (_enabled == enabled) return;
-    _enabled = enabled;
-    World& w = world();
-    if (!gameObject().activeInHierarchy()) return;
-    if (enabled) {
-        if (!_awoken) {
-            if (w._batchDepth == 0) w.awakeAndEnable(*this);
-        } else if (!_enableHooked) {
-            _enableHooked = true;
-            guardedCall([&] { onEnable(); });
-        }
-    } else if (_enableHooked) {
-        _enableHooked = false;
-        guardedCall([&] { onDisable(); });
-    }
-}
-
-bool Behaviour::isActiveAndEnabled() const { return _enabled && gameObject().activeInHierarchy(); }
-
-RoutineHandle Behaviour::startCoroutine(Routine routine) { return world().routines().start(*this, std::move(routine)); }
-void Behaviour::stopCoroutine(const RoutineHandle& handle) { world().routines().stop(handle); }
-void Behaviour::stopAllCoroutines() { world().routines().stopAll(*this); }
-
 // ---- World -----------------------------------------------------------------------------------------
 
-template <class F> void World::forEachSystem(F&& f) {
-    // By index over the size at the start: a system added by a hook during the walk (a layer
-    // above adding its own) may grow the list; it joins from the next walk on.
-    for (std::size_t i = 0, n = _systems.size(); i < n; ++i) f(*_systems[i]);
-}
-
-
-World::World() : _clock(std::make_unique<FixedStepClock>()) {
+World::World(EngineContext& context) : _context(&context), _clock(std::make_unique<FixedStepClock>()) {
     auto persistent = std::make_unique<Scene>();
     persistent->_world = this;
     persistent->_handle = -1;
@@ -87,33 +47,24 @@ World::World() : _clock(std::make_unique<FixedStepClock>()) {
 }
 
 World::~World() {
+    EngineContext::Scope scope(*_context);
     if (!_quitting) quit();
     _graveyard.clear();
     _objects.clear();
     _systems.clear();
-    if (currentWorld == this) currentWorld = nullptr;
+    if (slotOf(*_context).current == this) slotOf(*_context).current = nullptr;
 }
 
-World* World::current() { return currentWorld; }
-void World::makeCurrent() { currentWorld = this; }
+World* World::current() { return slotOf(EngineContext::current()).current; }
+void World::makeCurrent() { slotOf(*_context).current = this; }
 
-void World::setSceneFileLoader(SceneFileLoader loader) { sceneFileLoader = std::move(loader); }
+LayerTable& World::layers() const { return LayerTable::current(*_context); }
 
-int World::nameToLayer(std::string_view name) {
-    auto& n = layerNames();
-    for (int i = 0; i < 32; ++i)
-        if (!n[std::size_t(i)].empty() && n[std::size_t(i)] == name) return i;
-    return -1;
-}
+int World::nameToLayer(std::string_view name) { return LayerTable::current().index(name); }
 
-const std::string& World::layerToName(int layer) {
-    static const std::string empty;
-    return layer >= 0 && layer < 32 ? layerNames()[std::size_t(layer)] : empty;
-}
+const std::string& World::layerToName(int layer) { return LayerTable::current().name(layer); }
 
-void World::setLayerName(int layer, std::string name) {
-    if (layer >= 0 && layer < 32) layerNames()[std::size_t(layer)] = std::move(name);
-}
+void World::setLayerName(int layer, std::string name) { LayerTable::current().setName(layer, name); }
 
 // ---- objects ---------------------------------------------------------------------------------------
 
@@ -338,189 +289,6 @@ GameObject* World::find(std::string_view path) const {
         }
     }
     return nullptr;
-}
-
-// ---- scenes ----------------------------------------------------------------------------------------
-
-Scene& World::createScene(const std::string& name, const std::string& path) {
-    auto s = std::make_unique<Scene>();
-    s->_world = this;
-    s->_handle = _nextSceneHandle++;
-    s->_name = name;
-    s->_path = path;
-    s->_loaded = true;
-    Scene* raw = s.get();
-    _scenes.push_back(std::move(s));
-    if (!_active) _active = raw;
-    return *raw;
-}
-
-std::vector<Scene*> World::loadedScenes() const {
-    std::vector<Scene*> out;
-    for (auto& s : _scenes)
-        if (s.get() != _persistent && s->isLoaded()) out.push_back(s.get());
-    return out;
-}
-
-Scene* World::sceneByHandle(int handle) const {
-    for (auto& s : _scenes)
-        if (s->handle() == handle) return s.get();
-    return nullptr;
-}
-
-void World::unloadSceneNow(Scene& scene) {
-    for (GameObject* go : scene.rootObjects()) destroyObjectNow(*go);
-    scene._loaded = false;
-    if (_active == &scene) {
-        _active = nullptr;
-        for (auto& s : _scenes)
-            if (s.get() != _persistent && s->isLoaded()) { _active = s.get(); break; }
-    }
-    _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; }),
-                  _scenes.end());
-}
-
-void World::unloadScene(Scene& scene) {
-    if (&scene == _persistent) return;
-    unloadSceneNow(scene);
-}
-
-bool World::loadScene(const std::string& name, LoadSceneMode mode) {
-    if (!sceneFileLoader) {
-        Log::error("Scene '" + name + "' cannot be loaded: no scene file loader is set.");
-        return false;
-    }
-    if (mode == LoadSceneMode::Single) {
-        for (Scene* s : loadedScenes()) unloadSceneNow(*s);
-    }
-    Scene* previousActive = _active;
-    Scene& scene = createScene(name, "scenes/" + name + ".json");
-    scene._loaded = false;  // objects being built are not found by lookups yet
-    _active = &scene;  // new objects of the file go into the new scene
-    beginBatch();
-    bool ok = sceneFileLoader(*this, scene, name);
-    if (!ok) {
-        _batchBehaviours.clear();
-        --_batchDepth;
-        unloadSceneNow(scene);
-        _active = previousActive && sceneByHandle(previousActive->handle()) ? previousActive : _active;
-        return false;
-    }
-    scene._loaded = true;
-    if (mode == LoadSceneMode::Additive && previousActive && sceneByHandle(previousActive->handle()))
-        _active = previousActive;
-    endBatch();
-    SceneHandle handle = handleOf(scene);
-    auto listeners = _sceneLoaded;
-    for (auto& [id, fn] : listeners) guardedCall([&, &f = fn] { f(handle, mode); });
-    return true;
-}
-
-void World::loadSceneDeferred(const std::string& name, LoadSceneMode mode) { _pendingLoads.push_back({name, mode}); }
-
-int World::addSceneLoadedListener(std::function<void(const SceneHandle&, LoadSceneMode)> fn) {
-    int id = _nextListener++;
-    _sceneLoaded.emplace_back(id, std::move(fn));
-    return id;
-}
-
-void World::removeSceneLoadedListener(int id) {
-    _sceneLoaded.erase(std::remove_if(_sceneLoaded.begin(), _sceneLoaded.end(), [&](auto& p) { return p.first == id; }),
-                       _sceneLoaded.end());
-}
-
-// ---- frame loop ------------------------------------------------------------------------------------
-
-void World::sortBehaviours() {
-    if (!_behavioursDirty) return;
-    _behaviours.erase(std::remove(_behaviours.begin(), _behaviours.end(), nullptr), _behaviours.end());
-    std::stable_sort(_behaviours.begin(), _behaviours.end(),
-                     [](const Behaviour* a, const Behaviour* b) { return a->_executionOrder < b->_executionOrder; });
-    _behavioursDirty = false;
-}
-
-template <class F> void World::forEachBehaviour(F&& f) {
-    // Behaviours added during the walk are not visited by it; destroyed ones leave null slots.
-    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
-        Behaviour* b = _behaviours[i];
-        if (b && b->_started && b->_enabled && b->gameObject().activeInHierarchy()) f(*b);
-    }
-}
-
-void World::callStarts() {
-    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-        Behaviour* b = _behaviours[i];
-        if (!b || b->_started || !b->_awoken || !b->_enabled || !b->gameObject().activeInHierarchy()) continue;
-        b->_started = true;
-        guardedCall([&] { b->start(); });
-    }
-}
-
-void World::runFrame(double dt) {
-    makeCurrent();
-    sortBehaviours();
-    Time& t = _time;
-    t.frameCount += 1;
-    t.unscaledDeltaTime = float(dt);
-    t.unscaledTime += dt;
-    float gameDt = std::min(float(dt), t.maximumDeltaTime) * t.timeScale;
-    t.deltaTime = gameDt;
-    t.time += gameDt;
-
-    forEachSystem([&](WorldSystem& s) { s.onFrameBegin(*this); });
-
-    _fixedAccumulator += gameDt;
-    while (t.fixedDeltaTime > 0 && _fixedAccumulator + 1e-9 >= t.fixedDeltaTime) {
-        _fixedAccumulator -= t.fixedDeltaTime;
-        t.inFixedTimeStep = true;
-        t.deltaTime = t.fixedDeltaTime;
-        t.fixedTime += t.fixedDeltaTime;
-        forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.fixedUpdate(); }); });
-        forEachSystem([&](WorldSystem& s) { s.onFixedStep(*this, t.fixedDeltaTime); });
-        t.inFixedTimeStep = false;
-        t.deltaTime = gameDt;
-    }
-
-    callStarts();
-    forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.update(); }); });
-    forEachSystem([&](WorldSystem& s) { s.onAfterUpdate(*this); });
-    forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.lateUpdate(); }); });
-    forEachSystem([&](WorldSystem& s) { s.onAfterLateUpdate(*this); });
-    forEachSystem([&](WorldSystem& s) { s.onRender(*this); });
-    forEachSystem([&](WorldSystem& s) { s.onEndOfFrame(*this); });
-
-    flushDestroyed();
-    auto loads = std::move(_pendingLoads);
-    _pendingLoads.clear();
-    for (auto& l : loads) loadScene(l.name, l.mode);
-}
-
-void World::sendApplicationPause(bool paused) {
-    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
-        if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->isActiveAndEnabled())
-            guardedCall([&] { b->onApplicationPause(paused); });
-}
-
-void World::sendApplicationFocus(bool focused) {
-    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
-        if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->isActiveAndEnabled())
-            guardedCall([&] { b->onApplicationFocus(focused); });
-}
-
-void World::quit() {
-    if (_quitting) return;
-    makeCurrent();
-    for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
-        if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->gameObject().activeInHierarchy())
-            guardedCall([&] { b->onApplicationQuit(); });
-    _quitting = true;
-    forEachSystem([&](WorldSystem& s) { s.onShutdown(*this); });
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* go : _objectList)
-        if (!go->transform().parent()) roots.emplace_back(go);
-    for (auto& r : roots)
-        if (r) destroyObjectNow(*r);
-    _graveyard.clear();
 }
 
 void destroy(Object* object) {

@@ -1,6 +1,8 @@
 // The World: owner of every scene object and component, the loaded scenes, frame time, and the
-// frame loop that calls the behaviours' hooks. One World is "current" at a time; the engine-wide
-// lookups (findObjectOfType, Time) go to it.
+// frame loop that calls the behaviours' hooks. A World belongs to one engine context and installs
+// that context (EngineContext::Scope) around its frames, scene loads, pause, focus and quit, so its
+// hooks see their own assets, log, data directory and singletons. Within a context one World is
+// "current"; the engine-wide lookups (findObjectOfType, destroy) go to it.
 //
 // Lifecycle of a behaviour:
 //   creation hook (awake)   once, when it first exists on an object active in the hierarchy: at
@@ -16,7 +18,7 @@
 // loads run awake+onEnable object by object in that order.
 //
 // One frame (runFrame); the systems of each phase run in the order of the phase table
-// (WorldSystems.cpp):
+// (FrameLoop.cpp):
 //   1. systems: frame begin (input events)
 //   2. fixed steps, as many as the accumulated game time holds: fixedUpdate hooks, then systems'
 //      fixed step (physics, contacts)
@@ -43,6 +45,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "host/context/EngineContext.h"
 #include "host/scene/Behaviour.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
@@ -53,6 +56,7 @@ namespace host {
 
 class AudioSystem;
 class InputSystem;
+class LayerTable;
 class ObjectTemplate;
 class PhysicsSystem;
 class RenderSystem;
@@ -62,13 +66,18 @@ class UISystem;
 
 class World {
 public:
-    World();
+    // A world of `context`, which must outlive it.
+    explicit World(EngineContext& context = EngineContext::current());
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that engine-wide lookups use: the most recently constructed live one, or null.
+    EngineContext& context() const { return *_context; }
+
+    // The world that engine-wide lookups use: of the calling thread's current context, the most
+    // recently constructed live one or the last to run a frame; null when it has none.
     static World* current();
+    // Makes this the current world of its context.
     void makeCurrent();
 
     Time& time() { return _time; }
@@ -120,8 +129,11 @@ public:
     // Called after a scene has loaded and its objects ran their creation and enable hooks.
     int addSceneLoadedListener(std::function<void(const SceneHandle&, LoadSceneMode)> fn);
     void removeSceneLoadedListener(int id);
-    // Loads a scene file's objects into `scene`; set by the content loader.
+    // Loads a scene file's objects into `scene` (the content loader's loadSceneFile).
     using SceneFileLoader = std::function<bool(World&, Scene&, const std::string& name)>;
+    // This world's loader; without one, loadScene uses its context's default loader.
+    void setSceneLoader(SceneFileLoader loader) { _sceneLoader = std::move(loader); }
+    // The default loader of the calling thread's current context (installContentLoader sets it).
     static void setSceneFileLoader(SceneFileLoader loader);
 
     // ---- frame loop ----
@@ -159,7 +171,9 @@ public:
     RenderSystem& render() const { return *_render; }
     AudioSystem& audio() const { return *_audio; }
 
-    // Layer names (32); unnamed layers have an empty name.
+    // This world's layers: its context's table (names and collision matrix).
+    LayerTable& layers() const;
+    // Layer names (32) of the current context's table; unnamed layers have an empty name.
     static int nameToLayer(std::string_view name);
     static const std::string& layerToName(int layer);
     static void setLayerName(int layer, std::string name);
@@ -170,7 +184,11 @@ private:
     friend class Transform;
 
     void installSystems();
-    template <class F> void forEachSystem(F&& f);
+    // By index over the size at the start: a system added by a hook during the walk (a layer
+    // above adding its own) may grow the list; it joins from the next walk on.
+    template <class F> void forEachSystem(F&& f) {
+        for (std::size_t i = 0, n = _systems.size(); i < n; ++i) f(*_systems[i]);
+    }
     void onComponentAttached(Component& c);
     void awakeAndEnable(Behaviour& b);
     void refreshActive(GameObject& root);       // after setActive: enable/disable what changed
@@ -183,6 +201,8 @@ private:
     void sortBehaviours();
     bool inScene(const GameObject& go) const;
 
+    EngineContext* _context;
+    SceneFileLoader _sceneLoader;
     Time _time;
     std::unique_ptr<Clock> _clock;
     double _fixedAccumulator = 0.0;

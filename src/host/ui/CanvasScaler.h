@@ -24,12 +24,21 @@ public:
     // 0: match the width, 1: match the height.
     float matchWidthOrHeight() const { return _matchWidthOrHeight; }
     void setMatchWidthOrHeight(float m) { _matchWidthOrHeight = clamp01(m); }
+    // On: match the width on a portrait (or square) screen and the height on a landscape one, so
+    // the reference's shorter side always spans the screen's shorter side.
+    bool matchByOrientation() const { return _matchByOrientation; }
+    void setMatchByOrientation(bool on) { _matchByOrientation = on; }
+    // The match used on `screen`.
+    float matchFor(Vec2 screen) const {
+        if (!_matchByOrientation) return _matchWidthOrHeight;
+        return screen.x > screen.y ? 1.0f : 0.0f;
+    }
     // The factor in ConstantPixelSize mode.
     float constantScaleFactor() const { return _scaleFactor; }
     void setConstantScaleFactor(float f) { _scaleFactor = f; }
 
     float scaleFactorFor(Vec2 screen) const {
-        return scaleFactor(_uiScaleMode, screen, _referenceResolution, _matchWidthOrHeight, _scaleFactor);
+        return scaleFactor(_uiScaleMode, screen, _referenceResolution, matchFor(screen), _scaleFactor);
     }
     // For the screen its canvas draws on.
     float scaleFactor() const;
@@ -39,9 +48,10 @@ private:
     Vec2 _referenceResolution{1080.0f, 1920.0f};
     float _matchWidthOrHeight = 0.0f;
     float _scaleFactor = 1.0f;
+    bool _matchByOrientation = false;
 
     BOOST_DESCRIBE_CLASS(CanvasScaler, (), (), (),
-                         (_uiScaleMode, _referenceResolution, _matchWidthOrHeight, _scaleFactor))
+                         (_uiScaleMode, _referenceResolution, _matchWidthOrHeight, _scaleFactor, _matchByOrientation))
 };
 
 }  // namespace host

@@ -54,8 +54,9 @@ bool Window::create(const WindowConfig& config) {
     Uint32 flags = SDL_WINDOW_OPENGL | (config.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    w.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                config.height, flags);
+    const int x = config.placed ? config.x : int(SDL_WINDOWPOS_CENTERED);
+    const int y = config.placed ? config.y : int(SDL_WINDOWPOS_CENTERED);
+    w.window = SDL_CreateWindow(config.title.c_str(), x, y, config.width, config.height, flags);
     if (!w.window) {
         Log::error(std::string("[Window::create] Cannot open the window: ") + SDL_GetError());
         destroy();
@@ -140,6 +141,32 @@ DrawableSize Window::drawableSize() const {
 bool Window::isHeadless() const { return _impl->headless; }
 
 Renderer* Window::renderer() { return _impl->renderer.get(); }
+
+WindowRect Window::geometry() const {
+    WindowRect r;
+    if (!_impl->window) return r;
+    SDL_GetWindowPosition(_impl->window, &r.x, &r.y);
+    SDL_GetWindowSize(_impl->window, &r.width, &r.height);
+    return r;
+}
+
+void Window::setFullscreen(bool on) {
+    if (_impl->window) SDL_SetWindowFullscreen(_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::isFullscreen() const {
+    return _impl->window && (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowRect Window::usableDisplayArea() {
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+    SDL_Rect r{};
+    WindowRect area;
+    if (SDL_GetDisplayUsableBounds(0, &r) == 0) area = {r.x, r.y, r.w, r.h};
+    if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return area;
+}
 
 bool Window::displayAvailable() {
     if (sdl::displayIsAlwaysThere()) return true;

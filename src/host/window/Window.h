@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/window/WindowEvent.h"
+#include "host/window/WindowPlacement.h"
 
 namespace host {
 
@@ -22,6 +23,9 @@ struct WindowConfig {
     bool headless = false;
     bool vsync = true;  // ignored when headless
     int samples = 4;    // multisampling of the renderer's frame target
+    // Where to open, in screen units; unset: centred on the display.
+    bool placed = false;
+    int x = 0, y = 0;
 };
 
 struct DrawableSize {
@@ -53,8 +57,16 @@ public:
     // The GL renderer of this window's context; nullptr before create() succeeded.
     Renderer* renderer();
 
+    // The window's position and size in screen units (not drawable pixels).
+    WindowRect geometry() const;
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
+
     // True when a real (non-offscreen) video driver can start: a display server is reachable.
     static bool displayAvailable();
+    // The first display's area less task bars and docks, in screen units; starts the video
+    // subsystem for the question when it is not running. Empty when there is no display.
+    static WindowRect usableDisplayArea();
 
 private:
     struct Impl;

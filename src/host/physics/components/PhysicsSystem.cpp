@@ -1,7 +1,6 @@
 #include "host/physics/components/PhysicsSystem.h"
 
 #include "host/core/Log.h"
-#include "host/core/Registration.h"
 #include "host/physics/components/CharacterController.h"
 #include "host/physics/components/Collider.h"
 #include "host/physics/components/Collision.h"
@@ -11,48 +10,27 @@
 
 namespace host {
 
-HOST_REGISTER_COMPONENT(BoxCollider, "BoxCollider", "host::BoxCollider");
-HOST_REGISTER_COMPONENT(SphereCollider, "SphereCollider", "host::SphereCollider");
-HOST_REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider", "host::CapsuleCollider");
-HOST_REGISTER_COMPONENT(MeshCollider, "MeshCollider", "host::MeshCollider");
-HOST_REGISTER_COMPONENT(CharacterController, "CharacterController", "host::CharacterController");
-HOST_REGISTER_COMPONENT(Rigidbody, "Rigidbody", "host::Rigidbody");
-
 namespace {
 bool samePose(Vec3 a, Vec3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
 bool sameRot(Quat a, Quat b) { return std::fabs(Quat::dot(a, b)) > 1.0f - 1e-7f; }
 
-PhysicsLayers& defaultLayers() {
-    static PhysicsLayers layers;
-    return layers;
-}
+}  // namespace
 
-// Behaviours of an active object, captured before any of them runs (a hook may destroy others).
-std::vector<Ref<Behaviour>> receiversOf(GameObject& go) {
+// ---- PhysicsSystem ---------------------------------------------------------------------------------
+
+std::vector<Ref<Behaviour>> PhysicsSystem::receiversOf(GameObject& go) {
     std::vector<Ref<Behaviour>> out;
     if (!go.alive() || !go.activeInHierarchy()) return out;
     for (Component* c : go.components())
         if (auto* b = dynamic_cast<Behaviour*>(c)) out.emplace_back(b);
     return out;
 }
-}  // namespace
-
-// ---- PhysicsSystem ---------------------------------------------------------------------------------
 
 PhysicsSystem& PhysicsSystem::of(World& world) { return world.physics(); }
 
-void PhysicsSystem::takeDefaultLayers() {
-    if (_layersTaken) return;
-    _layersTaken = true;
-    for (int i = 0; i < kLayerCount; ++i) {
-        if (!World::layerToName(i).empty()) _physics.setLayerName(i, World::layerToName(i));
-        for (int j = i; j < kLayerCount; ++j)
-            if (!defaultLayers().collides(i, j)) _physics.setLayerCollision(i, j, false);
-    }
-}
 
 void PhysicsSystem::setDefaultLayerCollision(int a, int b, bool collide) {
-    defaultLayers().setCollision(a, b, collide);
+    LayerTable::current().setCollision(a, b, collide);
 }
 
 PhysicsSystem* PhysicsSystem::current() {
@@ -76,7 +54,6 @@ void PhysicsSystem::add(Collider& c) {
         index = std::uint32_t(_colliders.size());
         _colliders.emplace_back(&c);
     }
-    takeDefaultLayers();
     c._key = index + 1;
     c._dirty = true;
     _pending.emplace_back(&c);
@@ -318,146 +295,6 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 c, float r, LayerMask mask, Q
 std::optional<RaycastHit> Physics::sphereCast(Vec3 o, float r, Vec3 d, float m, LayerMask mask, QueryTriggers t) {
     auto* s = PhysicsSystem::current();
     return s ? s->sphereCast(o, r, d, m, mask, t) : std::nullopt;
-}
-
-// ---- Collider --------------------------------------------------------------------------------------
-
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
-
-void Collider::setIsTrigger(bool trigger) {
-    _isTrigger = trigger;
-    markDirty();
-}
-
-void Collider::setCenter(Vec3 c) {
-    _center = c;
-    markDirty();
-}
-
-void Collider::markDirty() {
-    if (_dirty) return;
-    _dirty = true;
-    if (_key != 0) PhysicsSystem::of(world())._pending.emplace_back(this);
-}
-
-void Collider::onEnable() {
-    PhysicsSystem& s = PhysicsSystem::of(world());
-    if (_key == 0) s.add(*this);
-    else if (_body && !_dirty) s.physics().setEnabled(_body, true);
-    else s._pending.emplace_back(this);  // skipped while it was disabled: build it now
-}
-
-void Collider::onDisable() {
-    if (_body && _key != 0) PhysicsSystem::of(world()).physics().setEnabled(_body, false);
-}
-
-void Collider::onDestroy() {
-    if (_key != 0) PhysicsSystem::of(world()).remove(*this);
-}
-
-// ---- CharacterController ---------------------------------------------------------------------------
-
-std::uint8_t CharacterController::move(Vec3 displacement) {
-    if (!isActiveAndEnabled() || _key == 0) return CollisionNone;
-    PhysicsSystem& s = PhysicsSystem::of(world());
-    s.buildPending();
-    s.syncOne(*this);
-    MoveResult r = s.physics().moveCharacter(_body, displacement);
-    _flags = r.flags;
-    Vec3 pos = transform().position() + r.moved;
-    transform().setPosition(pos);
-    _syncedPosition = pos;
-    if (r.hitCount > 0) {
-        Ref<CharacterController> self(this);
-        auto receivers = receiversOf(gameObject());
-        for (int i = 0; i < r.hitCount && self; ++i) {
-            const ControllerHit& h = r.hits[std::size_t(i)];
-            Collider* other = s.colliderOf(h.userData);
-            if (!other) continue;
-            ControllerColliderHit hit;
-            hit.controller = this;
-            hit.collider = other;
-            hit.gameObject = &other->gameObject();
-            hit.transform = &other->transform();
-            hit.rigidbody = other->attachedRigidbody();
-            hit.point = h.point;
-            hit.normal = h.normal;
-            hit.moveDirection = h.moveDirection;
-            hit.moveLength = h.moveLength;
-            Ref<Collider> otherRef(other);
-            for (auto& rcv : receivers)
-                if (rcv && otherRef) BehaviourHooks::controllerHit(*rcv, hit);
-        }
-    }
-    return _flags;
-}
-
-// ---- Rigidbody -------------------------------------------------------------------------------------
-
-BodyId Rigidbody::body() const {
-    for (Collider* c : gameObject().getComponents<Collider>())
-        if (c->_body && !c->_isTrigger) return c->_body;
-    return {};
-}
-
-void Rigidbody::rebuildColliders() {
-    for (Collider* c : gameObject().getComponents<Collider>()) c->markDirty();
-}
-
-void Rigidbody::onEnable() { rebuildColliders(); }
-void Rigidbody::onDisable() {
-    if (!world().quitting()) rebuildColliders();
-}
-
-void Rigidbody::setMass(float m) {
-    _mass = m;
-    if (BodyId b = body()) PhysicsSystem::of(world()).physics().setMass(b, m);
-}
-
-void Rigidbody::setIsKinematic(bool k) {
-    if (_isKinematic == k) return;
-    _isKinematic = k;
-    if (BodyId b = body()) PhysicsSystem::of(world()).physics().setKinematic(b, k);
-    else rebuildColliders();
-}
-
-void Rigidbody::setUseGravity(bool g) {
-    _useGravity = g;
-    if (BodyId b = body()) PhysicsSystem::of(world()).physics().setGravityEnabled(b, g);
-}
-
-Vec3 Rigidbody::velocity() const {
-    BodyId b = body();
-    return b ? PhysicsSystem::of(world()).physics().linearVelocity(b) : Vec3{};
-}
-
-void Rigidbody::setVelocity(Vec3 v) {
-    PhysicsSystem& s = PhysicsSystem::of(world());
-    s.prepareQuery();
-    if (BodyId b = body()) s.physics().setLinearVelocity(b, v);
-}
-
-void Rigidbody::setAngularVelocity(Vec3 v) {
-    PhysicsSystem& s = PhysicsSystem::of(world());
-    s.prepareQuery();
-    if (BodyId b = body()) s.physics().setAngularVelocity(b, v);
-}
-
-void Rigidbody::addForce(Vec3 f) {
-    PhysicsSystem& s = PhysicsSystem::of(world());
-    s.prepareQuery();
-    if (BodyId b = body()) s.physics().addForce(b, f);
-}
-
-void Rigidbody::addImpulse(Vec3 impulse) {
-    PhysicsSystem& s = PhysicsSystem::of(world());
-    s.prepareQuery();
-    if (BodyId b = body()) s.physics().addImpulse(b, impulse);
-}
-
-void Rigidbody::setFreezeRotation(bool freeze) {
-    _freezeRotation = freeze;
-    if (BodyId b = body()) PhysicsSystem::of(world()).physics().setFreezeRotation(b, {freeze, freeze, freeze});
 }
 
 }  // namespace host

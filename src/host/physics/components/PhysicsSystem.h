@@ -1,6 +1,7 @@
 // The bridge between scene objects and the physics world: keeps colliders' bodies in step with
 // their transforms, steps the world in the fixed-step phase, writes simulated poses back, and
-// delivers contacts to the behaviours of both objects. Installed with every World.
+// delivers contacts to the behaviours of both objects. Installed with every World. The components
+// it serves: Collider.cpp (the four collider shapes), CharacterController.cpp, Rigidbody.cpp.
 #pragma once
 
 #include <optional>
@@ -12,7 +13,9 @@
 
 namespace host {
 
+class Behaviour;
 class Collider;
+class GameObject;
 class World;
 
 struct RaycastHit {
@@ -30,9 +33,9 @@ public:
     static PhysicsSystem* current();
 
     PhysicsWorld& physics() { return _physics; }
-    // The project's collision matrix: which layers collide in every physics system that has no
-    // collider yet (all pairs collide unless switched off here). A system takes the matrix and the
-    // world's layer names when its first collider joins.
+    // Sets the collision matrix of the current context's layer table, which the physics of its
+    // worlds filter by (all pairs collide unless switched off; a change applies from the next
+    // step). The game's own matrix goes into LayerTable::project() before main.
     static void setDefaultLayerCollision(int a, int b, bool collide);
     // Creates or rebuilds pending bodies and pushes every transform change into the physics world,
     // so that queries see the scene as it is now.
@@ -64,18 +67,18 @@ public:
 private:
     friend class Collider;
     friend class CharacterController;
-    void takeDefaultLayers();
     void add(Collider& c);
     void remove(Collider& c);
     void build(Collider& c);
     void syncOne(Collider& c);
     void deliver(const ContactEvent& e);
+    // Behaviours of an active object, captured before any of them runs (a hook may destroy others).
+    static std::vector<Ref<Behaviour>> receiversOf(GameObject& go);
 
     PhysicsWorld _physics;
     std::vector<Ref<Collider>> _colliders;  // index = key - 1; null slots are reused
     std::vector<Ref<Collider>> _pending;    // bodies to create or rebuild
     int _syncedFrame = -1;                  // frame of the last full sync
-    bool _layersTaken = false;
     std::vector<std::uint32_t> _free;
     std::vector<RayHit> _scratchHits;
     std::vector<BodyId> _scratchBodies;

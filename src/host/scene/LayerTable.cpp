@@ -1,7 +1,8 @@
-#include "host/physics/PhysicsLayers.h"
+#include "host/scene/LayerTable.h"
 
 #include <fmt/format.h>
 
+#include "host/context/EngineContext.h"
 #include "host/core/Log.h"
 
 namespace host {
@@ -16,14 +17,33 @@ bool inRange(int layer, const char* what) {
 
 const std::string kNoName;
 
+struct ContextLayers {
+    LayerTable table = LayerTable::project();
+};
+
 }  // namespace
 
-PhysicsLayers::PhysicsLayers() {
+LayerTable::LayerTable() {
     _names[0] = "Default";
     _matrix.fill(kAllLayers);
 }
 
-void PhysicsLayers::setName(int index, std::string_view name) {
+LayerTable& LayerTable::project() {
+    static LayerTable table = [] {
+        LayerTable t;
+        t._names[1] = "TransparentFX";
+        t._names[2] = "Ignore Raycast";
+        t._names[4] = "Water";
+        t._names[5] = "UI";
+        return t;
+    }();
+    return table;
+}
+
+LayerTable& LayerTable::current(EngineContext& context) { return context.state<ContextLayers>().table; }
+LayerTable& LayerTable::current() { return current(EngineContext::current()); }
+
+void LayerTable::setName(int index, std::string_view name) {
     if (!inRange(index, "setName")) return;
     if (!name.empty()) {
         for (auto& n : _names)
@@ -32,25 +52,26 @@ void PhysicsLayers::setName(int index, std::string_view name) {
     _names[index] = std::string(name);
 }
 
-const std::string& PhysicsLayers::name(int index) const {
+const std::string& LayerTable::name(int index) const {
     return index >= 0 && index < kLayerCount ? _names[index] : kNoName;
 }
 
-int PhysicsLayers::index(std::string_view name) const {
+int LayerTable::index(std::string_view name) const {
     if (name.empty()) return -1;
     for (int i = 0; i < kLayerCount; ++i)
         if (_names[i] == name) return i;
     return -1;
 }
 
-LayerMask PhysicsLayers::mask(std::initializer_list<std::string_view> names) const {
+LayerMask LayerTable::mask(std::initializer_list<std::string_view> names) const {
     LayerMask m = 0;
     for (auto n : names) m |= layerBit(index(n));
     return m;
 }
 
-void PhysicsLayers::setCollision(int a, int b, bool collide) {
+void LayerTable::setCollision(int a, int b, bool collide) {
     if (!inRange(a, "setCollision") || !inRange(b, "setCollision")) return;
+    ++_matrixVersion;
     if (collide) {
         _matrix[a] |= layerBit(b);
         _matrix[b] |= layerBit(a);
@@ -60,12 +81,12 @@ void PhysicsLayers::setCollision(int a, int b, bool collide) {
     }
 }
 
-bool PhysicsLayers::collides(int a, int b) const {
+bool LayerTable::collides(int a, int b) const {
     if (a < 0 || a >= kLayerCount) return false;
     return (_matrix[a] & layerBit(b)) != 0;
 }
 
-LayerMask PhysicsLayers::collisionMask(int layer) const {
+LayerMask LayerTable::collisionMask(int layer) const {
     return layer >= 0 && layer < kLayerCount ? _matrix[layer] : 0u;
 }
 

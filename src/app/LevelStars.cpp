@@ -1,0 +1,35 @@
+#include "app/LevelStars.h"
+
+#include "app/AutoPlayer.h"
+#include "app/LevelSO.h"
+#include "host/content/AssetDatabase.h"
+#include "host/input/ScriptedInput.h"
+
+int LevelStars::starsFor(float frames, int par) {
+    if (par <= 0) return 3;
+    if (frames <= 1.25f * float(par)) return 3;
+    if (frames <= 2.0f * float(par)) return 2;
+    return 1;
+}
+
+int LevelStars::parOf(const LevelSO* level) {
+    const host::ObjectTemplate* prefab = level ? level->levelPrefab.get() : nullptr;
+    if (!prefab) return 0;
+    const std::string path = AutoPlayer::solutionPathFor(prefab->assetPath());
+    if (path.empty()) return 0;
+    const std::optional<std::string> text = host::AssetDatabase::readFile(path);
+    if (!text) return 0;
+    host::ScriptParseResult parsed = host::ScriptedInput::parse(*text, path);
+    return parsed ? parsed.script->lastFrame() : 0;
+}
+
+std::string LevelStars::keyOf(const LevelSO* level) {
+    const host::ObjectTemplate* prefab = level ? level->levelPrefab.get() : nullptr;
+    if (!prefab) return {};
+    std::string_view path = prefab->assetPath();
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string_view::npos) path = path.substr(slash + 1);
+    const std::size_t dot = path.find_last_of('.');
+    if (dot != std::string_view::npos) path = path.substr(0, dot);
+    return std::string(path);
+}

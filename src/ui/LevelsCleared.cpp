@@ -1,0 +1,25 @@
+#include "ui/LevelsCleared.h"
+
+#include "app/GameManager.h"
+#include "host/core/Registration.h"
+#include "host/tween/Tweens.h"
+
+HOST_REGISTER_COMPONENT(LevelsCleared, "LevelsCleared", "LevelsCleared");
+
+void LevelsCleared::show() {
+    if (_shown) return;
+    _shown = true;
+    gameObject().setActive(true);
+    host::Ref<LevelsCleared> self(this);
+    host::delayedCall(_duration, [self] {
+        if (self) self->proceed();
+    }).setTarget(this);
+}
+
+void LevelsCleared::proceed() {
+    if (!_shown) return;
+    _shown = false;
+    host::killTweensOf(this);
+    gameObject().setActive(false);
+    if (GameManager* gm = GameManager::instance()) gm->nextLevel();
+}
