@@ -1,4 +1,8 @@
 #include "app/LevelManager.h"
+
+#include <cstdint>
+#include <limits>
+
 #include "host/core/Registration.h"
 #include "persistence/Database.h"
 
@@ -26,8 +30,12 @@ LevelSO* LevelManager::nextLevel() {
         _levelIndex = (playedLevel() - 1) % int(_levels.size());
         return _levels[std::size_t(_levelIndex)].get();
     }
-    if (_dataSO) _dataSO->level += 1;
-    _levelIndex = (_levelIndex + 1) % int(_levels.size());
+    // The number saturates at the largest int; the index then stays with it, so a restart, which
+    // derives the index from the number, plays the same template.
+    if (!_dataSO || _dataSO->level < std::numeric_limits<std::int32_t>::max()) {
+        if (_dataSO) _dataSO->level += 1;
+        _levelIndex = (_levelIndex + 1) % int(_levels.size());
+    }
     if (_database) _database->saveGame();
     return _levels[std::size_t(_levelIndex)].get();
 }

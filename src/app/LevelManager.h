@@ -18,8 +18,9 @@ public:
     // Derives the index from the saved level number. A number below 1 (a broken save) is taken
     // as level 1 in memory, so the first template plays and level 1 is shown.
     void initialize();
-    // Raises and saves the level number, then returns the next template of the list. While an
-    // earlier level is played again, steps to the level after it instead and saves nothing.
+    // Raises and saves the level number, then returns the next template of the list. At the
+    // largest int the number stays, and so does the template. While an earlier level is played
+    // again, steps to the level after it instead and saves nothing.
     LevelSO* nextLevel();
     LevelSO* currentLevel() const;
     int level() const { return _dataSO ? _dataSO->level : 1; }

@@ -132,10 +132,10 @@ void Dispatcher::deliver(host::Object* sender, EventBase& eventData, const Paylo
         ListenerEntry* entry = &table->slot(i);
         if (!ListenerTable::inWalk(*entry, walk.stamp())) continue;
         if (!entry->present()) {
-            // Removed since the broadcast began: it counts only if the key has come back.
-            ListenerEntry* again = table->find(entry->key);
-            if (!again) throw KeyNotFoundError(entry->keyName);
-            entry = again;
+            // Removed since the broadcast began: skipped, unless the key has come back (it is
+            // then called with its new callbacks, once). The broadcast goes on either way.
+            entry = table->find(entry->key);
+            if (!entry) continue;
         }
         if (entry->type != &type) {
             logMismatch("Dispatcher::dispatch", *entry);

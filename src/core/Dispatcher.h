@@ -4,7 +4,7 @@
 //
 //   broadcast    every entry of the name, in the order the keys were first added; entries added
 //                during the broadcast are not called, and a key removed before the broadcast reaches
-//                it ends the broadcast with a KeyNotFoundError naming the key;
+//                it is skipped (the listeners after it still get the event);
 //   local        only the sender's own entry (never the global one);
 //   propagate    the sender's entry, then its parent's, grandparent's ... up to the root, until a
 //                listener sets stopPropagate; the global entry is never reached.

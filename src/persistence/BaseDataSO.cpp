@@ -9,7 +9,7 @@ namespace Vantor {
 
 void BaseDataSO::reset() {
     level = 1;
-    version = 0;
+    version = _shippedVersion;
     firstLaunchTime = 0;
     initialPlayTime = 0;
     disableAds = false;

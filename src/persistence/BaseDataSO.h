@@ -23,8 +23,18 @@ public:
     bool disableHaptic = false;
     bool sound = false;
 
-    // Level 1 and sound on, everything else 0 or false; then logs "[BaseDataSO::reset]".
+    // Level 1, sound on and the shipped version (the `version` of the asset's file: the
+    // build's data version, so the next release's migrations run), everything else 0 or false;
+    // then logs "[BaseDataSO::reset]". An instance made in code resets to version 0.
     void reset() override;
+    std::int32_t shippedVersion() const { return _shippedVersion; }
+
+protected:
+    // The asset database has just set the fields from the asset's file.
+    void onEnable() override { _shippedVersion = version; }
+
+private:
+    std::int32_t _shippedVersion = 0;  // not a described field: never saved or loaded
 
     BOOST_DESCRIBE_CLASS(BaseDataSO, (),
                          (level, version, firstLaunchTime, initialPlayTime, disableAds, disableHaptic, sound), (), ())

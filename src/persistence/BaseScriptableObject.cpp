@@ -1,5 +1,8 @@
 #include "persistence/BaseScriptableObject.h"
 
+#include <type_traits>
+
+#include "host/content/FieldKinds.h"
 #include "host/core/Registration.h"
 #include "host/core/TypeRegistry.h"
 
@@ -7,14 +10,9 @@ HOST_REGISTER_ASSET(Vantor::BaseScriptableObject, "BaseScriptableObject", "Vanto
 
 namespace Vantor {
 
+static_assert(std::is_same_v<FieldValue, host::FieldBox>, "named access boxes values as the field kinds do");
+
 namespace {
-
-using host::FieldKind;
-
-const char* valueTypeName(const FieldValue& value) {
-    static const char* const names[] = {"bool", "int32", "int64", "float", "string"};
-    return names[value.index()];
-}
 
 struct FieldSlot {
     const host::FieldInfo* info;
@@ -47,74 +45,27 @@ bool BaseScriptableObject::hasField(std::string_view fieldName) const {
 FieldValue BaseScriptableObject::getField(std::string_view fieldName) const {
     FieldSlot slot = locate(*this, fieldName, "getField");
     const host::FieldType& t = *slot.info->type;
-    switch (t.kind) {
-        case FieldKind::Bool:
-            return *static_cast<const bool*>(slot.address);
-        case FieldKind::Int:
-            return static_cast<std::int32_t>(*static_cast<const int*>(slot.address));
-        case FieldKind::Int64:
-            return *static_cast<const std::int64_t*>(slot.address);
-        case FieldKind::Float:
-            return *static_cast<const float*>(slot.address);
-        case FieldKind::String:
-            return *static_cast<const std::string*>(slot.address);
-        case FieldKind::Enum:
-            return static_cast<std::int32_t>(t.readEnum(slot.address));
-        default:
-            unsupported(*this, fieldName, "getField");
-    }
+    const host::FieldKindOps& ops = host::fieldKindOps(t.kind);
+    if (!ops.box) unsupported(*this, fieldName, "getField");
+    return ops.box(t, slot.address);
 }
 
 void BaseScriptableObject::setField(std::string_view fieldName, const FieldValue& value) {
     FieldSlot slot = locate(*this, fieldName, "setField");
     const host::FieldType& t = *slot.info->type;
-    auto mismatch = [&](const char* expected) {
-        throw FieldAccessError("[BaseScriptableObject::setField] field '" + std::string(fieldName) + "' of " +
-                               host::typeNameOf(*this) + " takes " + expected + ", not " + valueTypeName(value) + ".");
-    };
-    switch (t.kind) {
-        case FieldKind::Bool:
-            if (auto* v = std::get_if<bool>(&value))
-                *static_cast<bool*>(slot.address) = *v;
-            else
-                mismatch("bool");
+    const host::FieldKindOps& ops = host::fieldKindOps(t.kind);
+    if (!ops.unbox) unsupported(*this, fieldName, "setField");
+    switch (ops.unbox(t, value, slot.address)) {
+        case host::UnboxResult::Ok:
             return;
-        case FieldKind::Int:
-            if (auto* v = std::get_if<std::int32_t>(&value))
-                *static_cast<int*>(slot.address) = *v;
-            else
-                mismatch("int32");
-            return;
-        case FieldKind::Int64:
-            if (auto* v = std::get_if<std::int64_t>(&value))
-                *static_cast<std::int64_t*>(slot.address) = *v;
-            else
-                mismatch("int64");
-            return;
-        case FieldKind::Float:
-            if (auto* v = std::get_if<float>(&value))
-                *static_cast<float*>(slot.address) = *v;
-            else
-                mismatch("float");
-            return;
-        case FieldKind::String:
-            if (auto* v = std::get_if<std::string>(&value))
-                *static_cast<std::string*>(slot.address) = *v;
-            else
-                mismatch("string");
-            return;
-        case FieldKind::Enum: {
-            auto* v = std::get_if<std::int32_t>(&value);
-            if (!v) mismatch("int32");
-            if (!t.enumInfo || !t.enumInfo->nameOf(*v))
-                throw FieldAccessError("[BaseScriptableObject::setField] " + std::to_string(*v) +
-                                       " is no value of the enum of field '" + std::string(fieldName) + "' of " +
-                                       host::typeNameOf(*this) + ".");
-            t.writeEnum(slot.address, *v);
-            return;
-        }
-        default:
-            unsupported(*this, fieldName, "setField");
+        case host::UnboxResult::WrongType:
+            throw FieldAccessError("[BaseScriptableObject::setField] field '" + std::string(fieldName) + "' of " +
+                                   host::typeNameOf(*this) + " takes " + ops.boxName + ", not " +
+                                   host::boxTypeName(value) + ".");
+        case host::UnboxResult::NotAnEnumValue:
+            throw FieldAccessError("[BaseScriptableObject::setField] " + std::to_string(std::get<std::int32_t>(value)) +
+                                   " is no value of the enum of field '" + std::string(fieldName) + "' of " +
+                                   host::typeNameOf(*this) + ".");
     }
 }
 

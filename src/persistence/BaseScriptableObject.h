@@ -15,7 +15,8 @@ namespace Vantor {
 
 // A field's value taken out of its asset: each kind of field in its own C++ type (an int32 field
 // reads as std::int32_t, an int64 one as std::int64_t; enum fields read and write as their int32
-// value). Fields of other kinds (vectors, references, lists, structs) have no boxed form.
+// value). Fields of other kinds (vectors, references, lists, structs) have no boxed form. The same
+// type as host::FieldBox, which the per-kind operations box into.
 using FieldValue = std::variant<bool, std::int32_t, std::int64_t, float, std::string>;
 
 // Raised by named field access: the name is not a field of the asset, the field has no boxed

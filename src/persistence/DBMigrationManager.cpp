@@ -30,7 +30,9 @@ void DBMigrationManager::initialize(std::int32_t currentDBVersion) {
     std::vector<BaseMigration*> selected;
     for (BaseMigration* step : root->getComponents<BaseMigration>()) {
         try {
-            if (BaseMigration::selectionNumber(host::fullTypeName(typeid(*step))) > major) selected.push_back(step);
+            // By the registered name: which steps run must not depend on the compiler's type names.
+            if (BaseMigration::selectionNumber(host::registeredFullName(typeid(*step))) > major)
+                selected.push_back(step);
         } catch (const VantorError& e) {
             host::Log::info(e.what());
         }

@@ -2,7 +2,6 @@
 
 #include "host/core/Log.h"
 #include "host/core/Registration.h"
-#include "host/files/Files.h"
 #include "persistence/DataSO.h"
 #include "persistence/SaveFile.h"
 
@@ -23,15 +22,11 @@ void Database::setDBVersion(std::int32_t version) { dataSO().version = version; 
 std::int32_t Database::getPreviousVersionNumber() {
     DataSO saved;  // every field 0: no file, or a file without a version, reads as version 0
     const std::string path = Vantor::SaveFile::path(saved, 0);
-    if (!host::Files::exists(path)) return 0;
+    // Read once at the start, a broken file already moved aside and its backup taken instead.
+    const std::optional<std::string> text = savedText(path);
+    if (!text) return 0;
     try {
-        auto bytes = host::Files::readAll(path);
-        if (!bytes) throw Vantor::SaveFileError("save file '" + path + "' cannot be read");
-        if (bytes->empty()) {
-            host::Log::info("[Database::getPreviousVersionNumber] file.Length = 0 ");
-            return 0;
-        }
-        Vantor::SaveFile::applyText(saved, Vantor::SaveFile::decodeText(*bytes, path), path);
+        Vantor::SaveFile::applyText(saved, *text, path);
     } catch (const std::exception& e) {
         host::Log::info("[Database::getPreviousVersionNumber] Error: " + Vantor::fullErrorText(e));
         return 0;

@@ -15,8 +15,9 @@ public:
     Vantor::BaseScriptableObject* getDatabaseSO() override;
     std::int32_t getDBVersion() override;
     void setDBVersion(std::int32_t version) override;
-    // The `version` in DataSO_0.sdata, read into a fresh DataSO; 0 when the file is missing,
-    // empty or unreadable (logged as a plain line).
+    // The `version` in DataSO_0.sdata (or in its backup, when the file could not be loaded),
+    // applied to a fresh DataSO; 0 when neither could be loaded or the text cannot be applied
+    // (logged as a plain line).
     std::int32_t getPreviousVersionNumber() override;
 
 private:

@@ -11,6 +11,7 @@
 #include "host/scene/World.h"
 #include "localization/GameTexts.h"
 #include "localization/Localization.h"
+#include "persistence/BaseDatabase.h"
 #include "ui/LevelsCleared.h"
 #include "ui/ResultPanel.h"
 
@@ -54,6 +55,9 @@ void UIGameMenuCanvas::refresh() {
     }
     _levelStart = world().time().time;
     hideImages();
+    // A level change follows every save, so its "LEVEL_LOADED" is when a failed save shows.
+    Vantor::BaseDatabase* database = Vantor::BaseDatabase::instance();
+    setShown(_saveNotice.get(), database && database->savingFails());
 }
 
 void UIGameMenuCanvas::setShown(host::Component* part, bool shown) {

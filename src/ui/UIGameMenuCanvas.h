@@ -1,7 +1,9 @@
 // The game menu, the HUD's one menu canvas: "Level " and the level number, and at the end of a
-// level the success image with the next button or the failure image with the retry button. The
+// level the success image with the next button or the failure image with the retry button. A
+// small "progress is not being saved" notice shows while the database's saves fail. The
 // buttons' clicks are bound to onNextAction / onRetryAction, which reload a level through the game
-// manager (reached through GameMenuLink, which the application fills in); the reload's "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
+// manager (reached through GameMenuLink, which the application fills in); the reload's
+// "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
 // registers first with the menu manager and becomes the initial, active presentation.
 #pragma once
 
@@ -25,7 +27,8 @@ class UIGameMenuCanvas : public Vantor::UIBaseMenuCanvas<UIMenuType> {
 public:
     UIGameMenuCanvas() = default;
 
-    // Shows the level number of the level manager, and no result.
+    // Shows the level number of the level manager, no result, and the save notice when the
+    // database says progress is not being saved.
     void refresh();
     void hideImages();
     void showFailure();
@@ -64,6 +67,7 @@ private:
     host::Ref<LevelManager> _levelManager;
     host::Ref<ResultPanel> _resultPanel;      // dim, entrance and stars of the result
     host::Ref<LevelsCleared> _levelsCleared;  // shown after the last level of the list
+    host::Ref<host::UIText> _saveNotice;      // optional: shown while saves fail
 
     // The level being played, for its stars: when it began (game seconds), its key and par.
     double _levelStart = 0.0;
@@ -74,5 +78,5 @@ private:
     BOOST_DESCRIBE_CLASS(UIGameMenuCanvas, (Vantor::UIBaseMenuCanvas<UIMenuType>),
                          (refresh, hideImages, showFailure, showSuccess, onNextAction, onRetryAction), (),
                          (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _levelManager, _resultPanel,
-                          _levelsCleared))
+                          _levelsCleared, _saveNotice))
 };

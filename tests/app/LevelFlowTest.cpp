@@ -2,6 +2,8 @@
 // counting, and one level instance exists at a time.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "HeadlessWorld.h"
 #include "app/Level.h"
 #include "app/LevelGenerator.h"
@@ -78,6 +80,30 @@ TEST_F(LevelFlow, PlayingAnEarlierLevelNeverLowersTheSavedLevel) {
     }
     EXPECT_EQ(m.playLevel(6), m.currentLevel()) << "the saved level itself plays as usual";
     EXPECT_EQ(m.playedLevel(), 6);
+}
+
+// The number stops at the largest int instead of overflowing; the template then stays with it, so
+// the index is still the one a restart derives from the number.
+TEST_F(LevelFlow, NumberSaturatesAtTheLargestInt) {
+    // Five templates: the index of number n is (n - 1) % 5.
+    struct Case {
+        int saved;
+        int after;  // the number after one nextLevel(); its index follows
+    } cases[] = {{INT_MAX - 2, INT_MAX - 1}, {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        host::AssetDatabase::unloadAll();
+        data().level = c.saved;
+        LevelManager& m = manager();
+        m.initialize();
+        m.nextLevel();
+        EXPECT_EQ(m.level(), c.after);
+        EXPECT_EQ(m.levelIndex(), (c.after - 1) % 5);
+    }
+    LevelManager& m = *world().findObjectOfType<LevelManager>();
+    m.nextLevel();
+    EXPECT_EQ(data().level, INT_MAX);
+    EXPECT_EQ(m.levelIndex(), (INT_MAX - 1) % 5);
 }
 
 TEST_F(LevelFlow, EmptyListWarnsAndPlaysNothing) {

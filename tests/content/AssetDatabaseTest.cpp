@@ -1,13 +1,53 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ContentFixtures.h"
 #include "host/content/FieldsJson.h"
+#include "host/core/Registration.h"
 
 using namespace host;
 
 namespace {
 
 using AssetDatabaseTest = ContentTest;
+
+class ThrowingAsset : public Asset {
+public:
+    std::string throwIn;
+    BOOST_DESCRIBE_CLASS(ThrowingAsset, (), (throwIn), (), ())
+
+protected:
+    void onEnable() override {
+        if (throwIn == "onEnable") throw std::runtime_error("[ThrowingAsset] enable failed");
+    }
+    void onDisable() override {
+        if (throwIn == "onDisable") throw std::runtime_error("[ThrowingAsset] disable failed");
+    }
+};
+HOST_REGISTER_ASSET(ThrowingAsset, "ThrowingAsset", "ThrowingAsset");
+
+TEST_F(AssetDatabaseTest, AHookErrorIsLoggedWithTheAssetAndTheHook) {
+    struct Case {
+        const char* file;
+        const char* hook;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"data/ThrowOnEnable.json", "onEnable", "[ThrowingAsset] enable failed"},
+        {"data/ThrowOnDisable.json", "onDisable", "[ThrowingAsset] disable failed"},
+    };
+    for (const Case& c : cases) {
+        log().clear();
+        EXPECT_NE(AssetDatabase::load<ThrowingAsset>(c.file), nullptr) << "the asset stays loaded";
+        AssetDatabase::unloadAll();
+        EXPECT_EQ(log().count(LogLevel::Error, c.message), 1) << log().dump();
+        EXPECT_EQ(log().count(LogLevel::Info, std::string("[AssetDatabase] the error above came from hook '") + c.hook +
+                                                  "' of asset '" + c.file + "'"),
+                  1)
+            << log().dump();
+    }
+}
 
 TEST_F(AssetDatabaseTest, DataAssetsAreLoadedOnceAndShared) {
     auto* settings = AssetDatabase::load<TestSettings>("data/Settings.json");

@@ -218,6 +218,64 @@ std::vector<BadCase> cases() {
          true,
          {"scenes/Bad.json: object 'G/Inner': overrides[0]: the object has no component 'Probe'"}},
         {"TooDeep", {{"scenes/Bad.json", deeplyNested(150)}}, false, {"objects nested deeper than 100 levels"}},
+        // The library would read up to the NUL byte and ignore the rest.
+        {"NulByteAfterTheText",
+         {{"scenes/Bad.json", scene(R"({ "name": "A" })") + std::string("\0 garbage", 9)}},
+         false,
+         {"scenes/Bad.json: invalid JSON at line 1, column 35 (byte offset 34): a NUL byte"}},
+        {"NulByteInAString",
+         {{"scenes/Bad.json", std::string("{ \"objects\": [ { \"name\": \"A\0B\" } ] }", 34)}},
+         false,
+         {"scenes/Bad.json: invalid JSON at line 1, column 28 (byte offset 27): a NUL byte"}},
+        {"DuplicateKeyAtTheTop",
+         {{"scenes/Bad.json", R"({ "objects": [], "objects": [ { "name": "A" } ] })"}},
+         false,
+         {"scenes/Bad.json: duplicate key 'objects' in the top-level object"}},
+        {"DuplicateField",
+         {{"scenes/Bad.json", probeOn("P", R"("count": 1, "speed": 2, "count": 3)")}},
+         false,
+         {"scenes/Bad.json: duplicate key 'count' in object 'objects[0].components[0].fields'"}},
+        {"DuplicateObjectMember",
+         {{"scenes/Bad.json",
+           scene(R"({ "name": "A" }, { "name": "B", "children": [ { "name": "C", "name": "D" } ] })")}},
+         false,
+         {"scenes/Bad.json: duplicate key 'name' in object 'objects[1].children[0]'"}},
+        {"DuplicateKeyInATemplate",
+         {{"scenes/Bad.json", scene(R"({ "template": "templates/T.json" })")},
+          {"templates/T.json", R"({ "root": { "name": "T", "tag": "A", "tag": "B" } })"}},
+         false,
+         {"templates/T.json: duplicate key 'tag' in object 'root'"}},
+        {"DuplicateKeyInADataAsset",
+         {{"scenes/Bad.json", probeOn("P", R"("settings": { "asset": "data/S.json" }, "count": 4)")},
+          {"data/S.json", R"({ "type": "TestSettings", "fields": { "level": 1, "level": 2 } })"}},
+         true,
+         {"data/S.json: duplicate key 'level' in object 'fields'",
+          "scenes/Bad.json: object 'P', component 'Probe', field 'settings': asset 'data/S.json' could not be loaded"},
+         [](World& w) {
+             Probe* p = probeOf(w, "P");
+             ASSERT_NE(p, nullptr);
+             EXPECT_EQ(p->count, 4);
+             EXPECT_EQ(p->settings.get(), nullptr);
+         }},
+        {"SameKeyInTwoObjectsIsFine",
+         {{"scenes/Bad.json", probeOn("P", R"("patrol": { "speed": 2 }, "speed": 3)")}},
+         true,
+         {},
+         [](World& w) {
+             Probe* p = probeOf(w, "P");
+             ASSERT_NE(p, nullptr);
+             EXPECT_EQ(p->speed, 3);
+             EXPECT_EQ(p->patrol.speed, 2);
+         }},
+        // Quoted names and values reach the log escaped.
+        {"ControlBytesInAQuotedName",
+         {{"scenes/Bad.json", scene(R"({ "name": "A\u001b[2J", "components": [ { "type": "Probe\u0007\u009b" } ] })")}},
+         false,
+         {"scenes/Bad.json: object 'A\\x1b[2J': unknown component type 'Probe\\x07\\u009b'"}},
+        {"ControlBytesInAQuotedValue",
+         {{"scenes/Bad.json", probeOn("P", R"("mood": "Calm\r\nfake line")")}},
+         true,
+         {"field 'mood': unknown enum value 'Calm\\r\\nfake line'"}},
     };
 }
 
@@ -250,6 +308,9 @@ TEST_P(BadContentTest, ReportsTheFaultWithoutCrashing) {
     EXPECT_EQ(loaded, c.loads) << log().dump();
     if (loaded && c.check) c.check(world());
     for (auto& fragment : c.errors) EXPECT_EQ(errorsContaining(fragment), 1) << fragment << "\n" << log().dump();
+    for (auto& line : log().lines())
+        for (char ch : line.text)
+            EXPECT_FALSE((ch >= 0 && ch < 0x20) || ch == 0x7f) << "a raw control byte: " << line.text;
     if (!loaded) {
         EXPECT_TRUE(world().allObjects().empty()) << "a failed load leaves no objects";
         EXPECT_TRUE(awakeRecords().empty()) << "a failed load runs no creation hooks";

@@ -143,6 +143,9 @@ TEST_F(FieldsJsonTest, TextThatIsNotAnObjectChangesNothing) {
         {R"({"level":1e400})", "invalid JSON: number overflow"},
         {"[1]", "expected a JSON object, got an array"},
         {"null", "expected a JSON object, got null"},
+        // Not an end of the text: the bytes after a NUL would otherwise be ignored.
+        {std::string("{\"level\":37}\0 garbage", 21), "invalid JSON at line 1, column 13 (byte offset 12): a NUL byte"},
+        {std::string("{\"level\":\0 37}", 12), "invalid JSON at line 1, column 10 (byte offset 9): a NUL byte"},
     };
     for (const Case& c : cases) {
         SaveData d;
@@ -151,7 +154,19 @@ TEST_F(FieldsJsonTest, TextThatIsNotAnObjectChangesNothing) {
         EXPECT_FALSE(applyFieldsJson(d, c.json, error)) << c.json;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.json << " -> " << error;
         EXPECT_EQ(d.level, 3);
+        // The parser quotes what it last read: escaped, like every message that quotes input.
+        for (char ch : error) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << c.json << " -> " << error;
     }
+}
+
+// Save texts are written by the game itself; of a key given twice the last one counts, as ever,
+// rather than the whole save being refused (content files refuse it).
+TEST_F(FieldsJsonTest, ASaveTextKeepsTheLastOfADuplicateKey) {
+    SaveData d;
+    std::string error;
+    ASSERT_TRUE(applyFieldsJson(d, R"({"level":2,"level":5})", error)) << error;
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(d.level, 5);
 }
 
 TEST_F(FieldsJsonTest, SurvivesHostileNesting) {

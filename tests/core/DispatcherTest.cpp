@@ -195,27 +195,72 @@ TEST_F(DispatcherFixture, PropagationFromARootWithoutEntryEndsAtOnce) {
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(DispatcherFixture, KeyRemovedBeforeTheBroadcastReachesItEndsTheBroadcast) {
+// Keys A, B, the global key and C listen in this order; A's callback removes listeners while the
+// broadcast runs. A removed key is skipped, the listeners after it still get the event, and the
+// next broadcast sees the tables as the callbacks left them.
+struct RemovalCase {
+    const char* name;
+    std::vector<std::string> removedByA;  // among "A", "B", "Global", "C"
+    Calls first;
+    Calls second;
+};
+
+class DispatcherRemovalDuringBroadcast : public DispatcherFixture,
+                                         public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(DispatcherRemovalDuringBroadcast, RemovedKeysAreSkippedAndTheDeliveryGoesOn) {
+    const RemovalCase& c = GetParam();
+    std::map<std::string, host::GameObject*> objects{{"A", make("A")}, {"B", make("B")}, {"C", make("C")}};
+    std::map<std::string, EventHandler<int>> handlers;
+    bool removed = false;
+    handlers.emplace("A", recThen("A", [&](Event<int>&) {
+        if (removed) return;
+        removed = true;
+        for (const auto& who : c.removedByA) {
+            if (who == "Global") dispatcher->remove<int>("E", handlers.at(who));
+            else dispatcher->remove<int>("E", objects.at(who), handlers.at(who));
+        }
+    }));
+    for (const char* who : {"B", "Global", "C"}) handlers.emplace(who, rec(who));
+    for (const char* who : {"A", "B", "Global", "C"}) {
+        if (std::string(who) == "Global") dispatcher->add<int>("E", handlers.at(who));
+        else dispatcher->add<int>("E", objects.at(who), handlers.at(who));
+    }
+
+    EXPECT_NO_THROW(dispatcher->dispatch(objects.at("A"), Event<int>("E", 0)));
+    EXPECT_EQ(calls, c.first);
+    calls.clear();
+    dispatcher->dispatch(objects.at("A"), Event<int>("E", 0));
+    EXPECT_EQ(calls, c.second);
+    EXPECT_TRUE(log().lines().empty()) << log().dump();
+}
+
+const RemovalCase removalCases[] = {
+    {"NextKey", {"B"}, {"A", "Global", "C"}, {"A", "Global", "C"}},
+    {"GlobalKey", {"Global"}, {"A", "B", "C"}, {"A", "B", "C"}},
+    {"LastKey", {"C"}, {"A", "B", "Global"}, {"A", "B", "Global"}},
+    {"EveryLaterKey", {"B", "Global", "C"}, {"A"}, {"A"}},
+    {"ItsOwnKey", {"A"}, {"A", "B", "Global", "C"}, {"B", "Global", "C"}},
+    {"EveryKey", {"C", "A", "Global", "B"}, {"A"}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Broadcast, DispatcherRemovalDuringBroadcast, ::testing::ValuesIn(removalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DispatcherFixture, NameWhoseLastKeyIsRemovedDuringItsBroadcastIsDeletedAfterwards) {
     auto* a = make("A");
     auto* b = make("B");
-    auto* c = make("C");
     auto bOnly = rec("B");
-    dispatcher->add<int>("E", a, recThen("A", [&](Event<int>&) { dispatcher->remove<int>("E", b, bOnly); }));
+    EventHandler<int> aOnly;
+    aOnly = recThen("A", [&](Event<int>&) {
+        dispatcher->remove<int>("E", a, aOnly);
+        dispatcher->remove<int>("E", b, bOnly);
+    });
+    dispatcher->add<int>("E", a, aOnly);
     dispatcher->add<int>("E", b, bOnly);
-    dispatcher->add<int>("E", c, rec("C"));
-
-    try {
-        dispatcher->dispatch(a, Event<int>("E", 0));
-        ADD_FAILURE() << "expected the not-found error";
-    } catch (const Vantor::KeyNotFoundError& e) {
-        EXPECT_STREQ(e.what(), "The given key 'B' was not present in the dictionary.");
-    }
-    EXPECT_EQ(calls, (Calls{"A"}));
-
-    // The tables stay as the callbacks left them: A and C listen, B does not.
-    calls.clear();
     dispatcher->dispatch(a, Event<int>("E", 0));
-    EXPECT_EQ(calls, (Calls{"A", "C"}));
+    EXPECT_EQ(calls, (Calls{"A"}));
+    EXPECT_FALSE(dispatcher->hasListeners("E"));
 }
 
 TEST_F(DispatcherFixture, RemovingOneOfSeveralCallbacksOfALaterKeyKeepsTheKey) {
@@ -272,7 +317,7 @@ TEST_F(DispatcherFixture, NestedBroadcastRunsToCompletionFirst) {
 
 TEST_F(DispatcherFixture, NestedBroadcastOfTheSameNameDoesNotMissAKeyRemovedBeforeItBegan) {
     // A removes B, then broadcasts "E" again: the inner broadcast starts without B and completes;
-    // the outer one then reaches B and ends with the not-found error.
+    // the outer one then skips B and goes on with C.
     auto* a = make("A");
     auto* b = make("B");
     auto bOnly = rec("B");
@@ -284,8 +329,8 @@ TEST_F(DispatcherFixture, NestedBroadcastOfTheSameNameDoesNotMissAKeyRemovedBefo
     }));
     dispatcher->add<int>("E", b, bOnly);
     dispatcher->add<int>("E", make("C"), rec("C"));
-    EXPECT_THROW(dispatcher->dispatch(a, Event<int>("E", 0)), Vantor::KeyNotFoundError);
-    EXPECT_EQ(calls, (Calls{"A", "A", "C"}));
+    EXPECT_NO_THROW(dispatcher->dispatch(a, Event<int>("E", 0)));
+    EXPECT_EQ(calls, (Calls{"A", "A", "C", "C"}));
 }
 
 TEST_F(DispatcherFixture, ListenersShareOneRecordAndBroadcastIgnoresTheStopFlag) {

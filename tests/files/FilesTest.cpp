@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,4 +162,91 @@ TEST(FilesTest, DirectoriesAndRemoval) {
     EXPECT_TRUE(Files::remove(dir.file("a/file")));
     EXPECT_FALSE(Files::exists(dir.file("a/file")));
     EXPECT_FALSE(Files::remove(dir.file("a/file")));
+}
+
+// A bounded read refuses a file above the limit before reading it and says what was wrong.
+TEST(FilesTest, ReadAtMostRefusesLargerFilesAndSaysWhy) {
+    TempDir dir;
+    writePlain(dir.file("ten"), std::string(10, 'x'));
+    writePlain(dir.file("eleven"), std::string(11, 'x'));
+    ASSERT_TRUE(Files::createDirectories(dir.file("folder")));
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;
+        bool missing, notRegular, tooLarge;
+        std::string error;
+    } cases[] = {
+        {"ten", std::string(10, 'x'), false, false, false, ""},
+        {"eleven", std::nullopt, false, false, true, "11 bytes, larger than the limit of 10 bytes"},
+        {"none", std::nullopt, true, false, false, "No such file or directory"},
+        {"ten/below", std::nullopt, true, false, false, "Not a directory"},
+        {"folder", std::nullopt, false, true, false, "a directory"},
+        {"fifo", std::nullopt, false, true, false, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Files::BoundedRead read = Files::readAtMost(dir.file(c.name), 10);
+        EXPECT_EQ(read.bytes, c.bytes);
+        EXPECT_EQ(read.missing, c.missing);
+        EXPECT_EQ(read.notRegular, c.notRegular);
+        EXPECT_EQ(read.tooLarge, c.tooLarge);
+        EXPECT_EQ(read.error, c.error);
+        if (c.tooLarge) {
+            EXPECT_EQ(read.size, 11u);
+        }
+    }
+}
+
+TEST(FilesTest, RenameNoReplaceNeverOverwrites) {
+    TempDir dir;
+    writePlain(dir.file("a"), "first");
+    writePlain(dir.file("b"), "second");
+    std::error_code error;
+    EXPECT_FALSE(Files::renameNoReplace(dir.file("a"), dir.file("b"), error));
+    EXPECT_EQ(error, std::errc::file_exists);
+    EXPECT_EQ(Files::readAll(dir.file("a")), "first");
+    EXPECT_EQ(Files::readAll(dir.file("b")), "second");
+
+    EXPECT_TRUE(Files::renameNoReplace(dir.file("a"), dir.file("c"), error));
+    EXPECT_FALSE(error);
+    EXPECT_FALSE(Files::exists(dir.file("a")));
+    EXPECT_EQ(Files::readAll(dir.file("c")), "first");
+}
+
+TEST(FilesTest, WritableDirectoryCheckCreatesOrSaysWhy) {
+    TempDir dir;
+    writePlain(dir.file("file"), "x");
+    struct Case {
+        std::string path;
+        bool ok;
+        std::string reason;
+    } cases[] = {
+        {dir.file("new/nested"), true, ""},
+        {dir.file("new/nested/"), true, ""},
+        {dir.file("file"), false, "Not a directory"},
+        {dir.file("file/"), false, "Not a directory"},
+        {dir.file("file/below"), false, "Not a directory"},
+        {"/proc/hatchway-no-such-dir", false, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::error_code error;
+        EXPECT_EQ(Files::checkWritableDirectory(c.path, error), c.ok);
+        EXPECT_EQ(error ? error.message() : std::string(), c.reason);
+    }
+    // The probe file does not stay behind.
+    EXPECT_EQ(Files::listDirectory(dir.file("new/nested")), std::vector<std::string>{});
+}
+
+TEST(FilesTest, WriteAtomicSaysWhyItFailed) {
+    TempDir dir;
+    ASSERT_TRUE(Files::createDirectories(dir.file("taken")));
+    std::error_code error;
+    EXPECT_FALSE(Files::writeAtomic(dir.file("missing/save.sdata"), "x", error));
+    EXPECT_EQ(error.message(), "No such file or directory");
+    EXPECT_FALSE(Files::writeAtomic(dir.file("taken"), "x", error));
+    EXPECT_EQ(error.message(), "Is a directory");
+    EXPECT_TRUE(Files::writeAtomic(dir.file("save.sdata"), "x", error));
+    EXPECT_FALSE(error);
 }

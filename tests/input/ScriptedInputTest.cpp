@@ -162,6 +162,29 @@ TEST(ScriptedInputLines, BadLinesNameFileAndLine) {
     }
 }
 
+// The message quotes the bad line's bytes: none of them reaches the terminal raw.
+TEST(ScriptedInputLines, BytesQuotedFromABadLineAreEscaped) {
+    struct Case {
+        std::string script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"frame 3 \x1b[2Jjump", "bad.txt:1: unknown command '\\x1b[2Jjump'"},
+        {"frame 3 joystick \x07 0", "bad.txt:1: bad x '\\x07'"},
+        {"frame 3 key\x7f", "bad.txt:1: unknown command 'key\\x7f'"},
+        {"frame 3 \xff\xfe", "bad.txt:1: unknown command '\\xff\\xfe'"},
+        {"frame 3 \xc2\x9bZ", "bad.txt:1: unknown command '\\u009bZ'"},
+        {std::string("frame 3 a\0b", 11), "bad.txt:1: unknown command 'a\\x00b'"},
+        {"frame 3 caf\xc3\xa9", "bad.txt:1: unknown command 'caf\xc3\xa9'"},  // valid UTF-8 stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        auto parsed = host::ScriptedInput::parse(c.script, "bad.txt");
+        EXPECT_FALSE(parsed);
+        EXPECT_EQ(parsed.error, c.error);
+    }
+}
+
 TEST(ScriptedInputFiles, LoadsAFileAndRefusesBadOnes) {
     std::string dir = HATCHWAY_TEST_DATA "/input/";
     auto good = host::ScriptedInput::load(dir + "joystick_walk.txt");

@@ -62,17 +62,16 @@ TEST(DataAssetTest, SaveTextKeepsTheWholeRangeOfEveryField) {
     EXPECT_EQ(SaveFile::textOf(copy), text);
 }
 
-TEST(DataAssetTest, ApplyingOverwritesInPlaceAndRejectsWhatIsNotAnObjectOrMistyped) {
+TEST(DataAssetTest, ApplyingOverwritesInPlaceAndRejectsWhatIsNotAnObject) {
     DataSO data;
     data.reset();
     // Unknown members are ignored; fields without a member keep their value.
-    SaveFile::applyText(data, R"({"level":7,"coins":3,"sound":false})", "a");
+    EXPECT_EQ(SaveFile::applyText(data, R"({"level":7,"coins":3,"sound":false})", "a"), "");
     EXPECT_EQ(data.level, 7);
     EXPECT_FALSE(data.sound);
     EXPECT_EQ(data.version, 0);
 
-    for (const char* bad : {"[1,2]", "\"text\"", "{\"level\":", "", "{\"level\":\"8\"}", "{\"level\":4294967296}",
-                            "{\"sound\":1}", "{\"level\":1.5}"}) {
+    for (const char* bad : {"[1,2]", "\"text\"", "{\"level\":", ""}) {
         SCOPED_TRACE(bad);
         DataSO target;
         target.level = 3;
@@ -83,6 +82,36 @@ TEST(DataAssetTest, ApplyingOverwritesInPlaceAndRejectsWhatIsNotAnObjectOrMistyp
             EXPECT_NE(std::string(e.what()).find("'/d/DataSO_0.sdata'"), std::string::npos) << e.what();
         }
         EXPECT_EQ(target.level, 3);
+    }
+}
+
+TEST(DataAssetTest, AMistypedMemberIsSkippedAndNamedWithItsExpectedType) {
+    struct Case {
+        const char* text;
+        const char* named;  // the member and what it expects
+    };
+    const Case cases[] = {
+        {R"({"level":"8","sound":true})", "field 'level': expected an integer, got a string"},
+        {R"({"level":4294967296,"sound":true})", "field 'level': 4294967296 is out of range (-2147483648..2147483647)"},
+        {R"({"sound":1,"level":9})", "field 'sound': expected true or false, got a number"},
+        {R"({"level":1.5,"sound":true})", "field 'level': expected an integer, got 1.5"},
+        {R"({"firstLaunchTime":[1],"level":9,"sound":true})",
+         "field 'firstLaunchTime': expected an integer, got an array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DataSO target;
+        target.level = 3;
+        target.firstLaunchTime = 77;
+        std::string skipped;
+        ASSERT_NO_THROW(skipped = SaveFile::applyText(target, c.text, "/d/DataSO_0.sdata"));
+        EXPECT_NE(skipped.find("save file '/d/DataSO_0.sdata': "), std::string::npos) << skipped;
+        EXPECT_NE(skipped.find(c.named), std::string::npos) << skipped;
+        // The valid members are applied, the mistyped one keeps its value.
+        const std::string_view text(c.text);
+        EXPECT_EQ(target.level, text.find("\"level\":9") != text.npos ? 9 : 3);
+        EXPECT_EQ(target.sound, text.find("\"sound\":true") != text.npos);
+        EXPECT_EQ(target.firstLaunchTime, 77);
     }
 }
 

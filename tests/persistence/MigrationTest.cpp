@@ -91,7 +91,6 @@ TEST_F(MigrationTest, SavedVersionNotOlderThanTheShippedOneMigratesNothing) {
     const Case cases[] = {
         {101000, "[Database::versionCheck] Version: '101000' Version(Major 3 Digits): '101'"},
         {102000, "[Database::versionCheck] Version: '101000' Version(Major 3 Digits): '101'"},
-        {0, "[Database::versionCheck] First Installation."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -186,17 +185,62 @@ TEST_F(MigrationTest, EntryZeroThatIsNoDataSOFailsTheVersionHooks) {
     EXPECT_TRUE(stepCalls().empty());
 }
 
-TEST_F(MigrationTest, UnreadableDataFileCountsAsFirstInstallation) {
+// "First Installation." only when no save file existed. A save without a readable version (one
+// written by a build whose reset stamped 0, one without the member, or a broken one) is older
+// than every version: the steps run and the shipped version is stamped.
+struct StartCase {
+    const char* name;
+    std::string main;    // the bytes of DataSO_0.sdata; empty: no file
+    std::string backup;  // the bytes of DataSO_0.sdata.bak; empty: no file
+    std::string line;    // the version check's line
+    bool migrates;
+};
+
+class VersionCheckAtStart : public MigrationTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(VersionCheckAtStart, LogsItsLineAndMigratesOnlyOlderSaves) {
+    const StartCase& c = GetParam();
+    writeStandardContent(101000, {"V101"});
+    if (!c.main.empty()) writeRawSave("DataSO_0.sdata", c.main);
+    if (!c.backup.empty()) writeRawSave("DataSO_0.sdata.bak", c.backup);
+    ASSERT_TRUE(loadBoot());
+    EXPECT_EQ(log().count(LogLevel::Info, c.line), 1) << log().dump();
+    EXPECT_EQ(log().count("[Database::versionCheck] First Installation."), c.line.find("First") != std::string::npos);
+    EXPECT_EQ(log().count(kStarted), c.migrates ? 1 : 0) << log().dump();
+    EXPECT_EQ(stepCalls().size(), c.migrates && c.name != std::string("BrokenWithoutBackup") ? 1u : 0u);
+    EXPECT_EQ(dataAsset()->version, 101000);  // stamped, loaded or reset to the shipped version
+}
+
+const std::string kUpdateFromZero = "[Database::versionCheck] UPDATE NEEDED! From Version 'v0' To Version: 'v101000' ";
+const std::string kCurrent = "[Database::versionCheck] Version: '101000' Version(Major 3 Digits): '101'";
+
+const StartCase startCases[] = {
+    {"NoSaveFile", "", "", "[Database::versionCheck] First Installation.", false},
+    {"VersionZero", Vantor::encodeSaveRecord(R"({"level":5,"version":0})"), "", kUpdateFromZero, true},
+    {"NoVersionMember", Vantor::encodeSaveRecord(R"({"level":5})"), "", kUpdateFromZero, true},
+    {"CurrentVersion", Vantor::encodeSaveRecord(R"({"level":5,"version":101000})"), "", kCurrent, false},
+    {"OnlyTheBackup", "", Vantor::encodeSaveRecord(R"({"level":5,"version":101000})"), kCurrent, false},
+    {"BrokenWithABackup", Vantor::encodeSaveRecord(R"({"level":6,"version":101000})") + "x",
+     Vantor::encodeSaveRecord(R"({"level":5,"version":101000})"), kCurrent, false},
+    {"BrokenWithoutBackup", Vantor::encodeSaveRecord(R"({"level":6,"version":101000})") + "x", "", kUpdateFromZero,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, VersionCheckAtStart, ::testing::ValuesIn(startCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A mistyped version member is skipped like any mistyped member, so the save reads as version 0:
+// every step migrates it, and the load names the member it skipped.
+TEST_F(MigrationTest, MistypedVersionCountsAsVersionZero) {
     writeStandardContent(101000, {"V101"});
     writeSave("DataSO_0.sdata", R"({"level":2,"version":"100500"})");
     ASSERT_TRUE(loadBoot());
-    EXPECT_EQ(log().count(LogLevel::Info,
-                          "[Database::getPreviousVersionNumber] Error: Vantor::SaveFileError: save file '" +
-                              savePath("DataSO_0.sdata") + "': field 'version': expected an integer, got a string"),
+    EXPECT_EQ(log().count(kUpdateFromZero), 1) << log().dump();
+    EXPECT_EQ(stepCalls(), (std::vector<std::string>{"V101 DataSO"}));
+    EXPECT_EQ(log().countContaining("[Database::loadGame] save file '" + savePath("DataSO_0.sdata") +
+                                    "': field 'version': expected an integer, got a string"),
               1)
         << log().dump();
-    EXPECT_EQ(log().count("[Database::versionCheck] First Installation."), 1);
-    EXPECT_TRUE(stepCalls().empty());
 }
 
 TEST(MigrationRulesTest, MajorNumberIsTheFirstThreeDigitsOfThePaddedVersion) {

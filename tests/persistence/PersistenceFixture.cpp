@@ -8,6 +8,7 @@
 
 #include "host/content/AssetDatabase.h"
 #include "host/content/ContentLoader.h"
+#include "host/context/EngineContext.h"
 #include "host/core/Registration.h"
 #include "host/files/Files.h"
 #include "persistence/SaveRecord.h"
@@ -15,6 +16,9 @@
 namespace persistence_tests {
 
 namespace fs = std::filesystem;
+
+const std::chrono::system_clock::time_point kClockTime =
+    std::chrono::system_clock::from_time_t(1798113600);  // 2026-12-24T12:00:00Z
 
 const char* const kResetText = R"({"level":1,"version":0,"firstLaunchTime":0,"initialPlayTime":0,"disableAds":false,)"
                                R"("disableHaptic":false,"sound":true})";
@@ -46,6 +50,7 @@ PersistenceWorld::PersistenceWorld() {
     host::Files::setPersistentDataPath(_data.path());
     host::AssetDatabase::setRoot(_assets.path());
     host::installContentLoader();
+    host::EngineContext::current().wallClock().set(kClockTime);
     startProbeStarts() = 0;
 }
 
@@ -54,6 +59,7 @@ PersistenceWorld::~PersistenceWorld() {
     host::AssetDatabase::unloadAll();
     host::AssetDatabase::setRoot("");
     host::Files::setPersistentDataPath("");
+    host::EngineContext::current().wallClock().reset();
 }
 
 void PersistenceWorld::writeAssetFile(const std::string& relativePath, const std::string& text) {
@@ -112,6 +118,10 @@ std::optional<std::string> PersistenceWorld::saveText(const std::string& fileNam
     auto record = Vantor::decodeSaveRecord(*bytes);
     if (!record.ok()) return std::nullopt;
     return record.text;
+}
+
+std::vector<std::string> PersistenceWorld::saveFiles() const {
+    return host::Files::listDirectory(saveDir()).value_or(std::vector<std::string>{});
 }
 
 Database* PersistenceWorld::database() const { return _world->findObjectOfType<Database>(); }

@@ -3,6 +3,7 @@
 // the database, and to read and write save files.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ protected:
     // The JSON text of a save file; nullopt when it is missing or its envelope is broken.
     std::optional<std::string> saveText(const std::string& fileName) const;
 
+    // The name a file that cannot be loaded is moved to while the clock stands at kClockTime.
+    static std::string brokenName(const std::string& fileName) { return fileName + ".broken-20261224T120000Z"; }
+    // The files of the save directory, sorted; empty when there is none.
+    std::vector<std::string> saveFiles() const;
+
     Database* database() const;
     DataSO* dataAsset(const std::string& name = "DataSO") const;
     int indexOf(std::string_view line) const;
@@ -58,6 +64,9 @@ private:
     ScratchDir _data;
     ScratchDir _assets;
 };
+
+// The wall clock of every persistence test stands still at 2026-12-24 12:00:00 UTC.
+extern const std::chrono::system_clock::time_point kClockTime;
 
 // Counts the first-frame hooks of StartProbe components: the scene went on past the database.
 int& startProbeStarts();

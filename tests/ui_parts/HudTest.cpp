@@ -3,6 +3,8 @@
 #include <boost/describe.hpp>
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "host/ui/UIButton.h"
 #include "host/ui/UIText.h"
 #include "persistence/DataSO.h"
+#include "persistence/Database.h"
 #include "ui/UIGameMenuCanvas.h"
 #include "ui/UIManager.h"
 #include "ui/VirtualJoystick.h"
@@ -150,6 +153,51 @@ TEST_F(HudTest, ATapOnAShownButtonRunsItsBoundMethodAndNotTheJoystick) {
     frames(2);
     EXPECT_EQ(probe->calls, 1);
 }
+
+// The small "progress is not being saved" notice follows the database: shown after a failed save,
+// hidden again after one that succeeds, and never without a database.
+struct SaveNoticeCase {
+    const char* name;
+    bool database;
+    bool saveDirectoryBlocked;  // a file where the save directory belongs
+    bool unblockAndSave;        // then the file goes and the game saves again
+    bool shown;
+};
+
+class HudSaveNotice : public HudTest, public ::testing::WithParamInterface<SaveNoticeCase> {};
+
+TEST_P(HudSaveNotice, ShowsWhileSavesFail) {
+    const SaveNoticeCase& c = GetParam();
+    const std::string saveDir = _dataDir.path() + "/savedata";
+    if (c.saveDirectoryBlocked) std::ofstream(saveDir) << "in the way";
+    Database* database = nullptr;
+    if (c.database) {
+        host::GameObject* holder = make("Database");
+        holder->setActive(false);
+        database = holder->addComponent<Database>();
+        setField(*database, "_saveData",
+                 std::vector<host::Ref<Vantor::BaseScriptableObject>>{host::Ref<Vantor::BaseScriptableObject>(&data)});
+        holder->setActive(true);  // loads, and as no file exists, resets and saves
+    }
+    if (c.unblockAndSave) {
+        std::filesystem::remove(saveDir);
+        EXPECT_TRUE(database->saveGame());
+    }
+    start();
+    send(Events::LEVEL_LOADED);
+    EXPECT_EQ(shown("Game Menu/Panel/Save Notice"), c.shown);
+    EXPECT_EQ(text("Game Menu/Panel/Save Notice"), "progress is not being saved");
+}
+
+const SaveNoticeCase saveNoticeCases[] = {
+    {"NoDatabase", false, false, false, false},
+    {"SavesWork", true, false, false, false},
+    {"SavesFail", true, true, false, true},
+    {"SavesWorkAgain", true, true, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hud, HudSaveNotice, ::testing::ValuesIn(saveNoticeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ui_test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 #include "host/app/FramePacer.h"
@@ -45,8 +46,14 @@ bool Engine::setUp() {
         return false;
     }
     if (!_options.dataDir.empty()) {
+        // Refused like a wrong command line: a run whose progress would silently not be saved.
+        std::error_code error;
+        if (!Files::checkWritableDirectory(_options.dataDir, error)) {
+            Log::error("--data-dir '" + _options.dataDir + "' cannot be used: " + error.message());
+            _setUpFailureStatus = 2;
+            return false;
+        }
         Files::setPersistentDataPath(_options.dataDir);
-        Files::createDirectories(_options.dataDir);
     }
     std::string platformError;
     std::unique_ptr<Platform> platform = Platform::create(_options.platform, platformError);

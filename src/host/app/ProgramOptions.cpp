@@ -1,26 +1,50 @@
 #include "host/app/ProgramOptions.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "host/context/EngineContext.h"
+#include "host/core/Printable.h"
 #include "host/platform/Platform.h"
 
 namespace host {
 
 namespace {
-bool parseInt(const std::string& s, long long& out) {
+// A whole decimal number in [low, high], 64 bits wide; otherwise the reason for the error line.
+template <class T> std::optional<T> parseNumber(const std::string& s, T low, T high, std::string& reason) {
+    const std::string outOfRange =
+        "'" + s + "' is out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")";
+    if constexpr (std::is_unsigned_v<T>) {
+        // Unsigned parsing stops at a minus sign; a negative number is a number, only too small.
+        if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0123456789", 1) == std::string::npos) {
+            reason = outOfRange;
+            return std::nullopt;
+        }
+    }
+    T out{};
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    if (s.empty() || p != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+        reason = "'" + s + "' is not a whole number";
+        return std::nullopt;
+    }
+    if (ec == std::errc::result_out_of_range || out < low || out > high) {
+        reason = outOfRange;
+        return std::nullopt;
+    }
+    return out;
 }
 // "WxH", both between 1 and 16384 pixels.
 bool parseSize(const std::string& s, int& width, int& height) {
     const std::size_t x = s.find('x');
     if (x == std::string::npos) return false;
-    long long w = 0, h = 0;
-    if (!parseInt(s.substr(0, x), w) || !parseInt(s.substr(x + 1), h)) return false;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
-    width = int(w);
-    height = int(h);
+    std::string reason;
+    std::optional<int> w = parseNumber(s.substr(0, x), 1, 16384, reason);
+    std::optional<int> h = parseNumber(s.substr(x + 1), 1, 16384, reason);
+    if (!w || !h) return false;
+    width = *w;
+    height = *h;
     return true;
 }
 }  // namespace
@@ -57,23 +81,28 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
     ProgramOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A flag's value is the next argument, unless that is missing, empty or another flag
+        // (a value that begins with "--" is taken for a forgotten value; "./--name" still works).
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) return false;
             out = args[++i];
             return true;
         };
         std::string v;
+        std::string why;
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--frames") {
-            long long n = 0;
-            if (!value(v) || !parseInt(v, n) || n < 0) return {std::nullopt, "--frames needs a whole number of frames"};
-            o.frames = int(n);
+            if (!value(v)) return {std::nullopt, "--frames needs a whole number of frames"};
+            auto n = parseNumber<std::int64_t>(v, 0, std::numeric_limits<int>::max(), why);
+            if (!n) return {std::nullopt, "--frames needs a whole number of frames: " + why};
+            o.frames = int(*n);
         } else if (a == "--seed") {
-            long long n = 0;
-            if (!value(v) || !parseInt(v, n)) return {std::nullopt, "--seed needs a whole number"};
-            o.seed = std::uint64_t(n);
+            if (!value(v)) return {std::nullopt, "--seed needs a whole number"};
+            auto n = parseNumber<std::uint64_t>(v, 0, std::numeric_limits<std::uint64_t>::max(), why);
+            if (!n) return {std::nullopt, "--seed needs a whole number: " + why};
+            o.seed = *n;
             o.seedSet = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return {std::nullopt, "--data-dir needs a directory"};
@@ -94,7 +123,7 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
         } else if (a == "--audio-out") {
             if (!value(o.audioOut)) return {std::nullopt, "--audio-out needs a file name"};
         } else {
-            return {std::nullopt, "unknown option '" + a + "'"};
+            return {std::nullopt, "unknown option '" + printable(a) + "'"};
         }
     }
     // The recording is rendered one block per fixed step, which only a headless run has.

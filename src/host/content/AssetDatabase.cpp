@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <map>
 
+#include "host/content/ContentErrors.h"
 #include "host/content/ContentJson.h"
 #include "host/context/EngineContext.h"
 #include "host/content/FieldReader.h"
 #include "host/content/ObjectTemplate.h"
 #include "host/core/Log.h"
+#include "host/core/Printable.h"
 #include "host/core/TypeRegistry.h"
 #include "host/files/Files.h"
 #include "host/scene/World.h"
@@ -37,7 +39,15 @@ std::map<std::string, AssetDatabase::Loader, std::less<>>& loaders() {
 
 std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
-void fail(const std::string& path, const std::string& message) { Log::error(path + ": " + message); }
+void fail(const std::string& path, const std::string& message) { content::logContentError(path, message); }
+
+// An asset hook's error is logged as raised (guardedCall), then where it came from, as for a
+// component's hook (HookGuard.h).
+template <class F> void guardedAssetHook(const std::string& path, const char* hook, F&& fn) {
+    if (!guardedCall(fn))
+        Log::info(printable("[AssetDatabase] the error above came from hook '" + std::string(hook) + "' of asset '" +
+                            path + "'"));
+}
 
 }  // namespace
 
@@ -178,7 +188,7 @@ Asset* AssetDatabase::loadAsset(std::string_view requested) {
         } else {
             fail(path, "no loader for '" + ext + "' files");
         }
-        if (asset) guardedCall([&] { asset->onEnable(); });
+        if (asset) guardedAssetHook(path, "onEnable", [&] { asset->onEnable(); });
         return asset;
     } catch (const std::exception& e) {
         fail(path, e.what());
@@ -189,7 +199,7 @@ Asset* AssetDatabase::loadAsset(std::string_view requested) {
 void AssetDatabase::unloadAll() {
     auto loaded = std::move(state().loaded);
     state().loaded.clear();
-    for (auto& [path, asset] : loaded) guardedCall([&a = asset] { a->onDisable(); });
+    for (auto& [path, asset] : loaded) guardedAssetHook(path, "onDisable", [&a = asset] { a->onDisable(); });
     loaded.clear();
 }
 

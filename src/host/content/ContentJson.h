@@ -15,9 +15,14 @@ namespace content {
 // Member order is kept, so fields are applied (and reported) in file order.
 using Json = nlohmann::ordered_json;
 
+// Content files refuse a key given twice in one object ("duplicate key '_speed' in object
+// 'objects[0].components[1].fields'"), where the library would let the last one win. Save texts
+// keep the last one: refusing it there would cost the player the whole file.
+enum class DuplicateKeys { Refuse, LastWins };
+
 // Parses `text`; on failure `error` reads "invalid JSON at line L, column C: <reason>" (1-based,
-// columns in bytes). Never throws.
-bool parseJson(std::string_view text, Json& out, std::string& error);
+// columns in bytes; a NUL byte also with its byte offset), or names the duplicate key. Never throws.
+bool parseJson(std::string_view text, Json& out, std::string& error, DuplicateKeys duplicates = DuplicateKeys::Refuse);
 
 // "a string", "a number", "a boolean", "null", "an array", "an object": for "expected X, got Y".
 const char* jsonKindName(const Json& value);

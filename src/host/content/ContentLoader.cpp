@@ -1,6 +1,7 @@
 #include "host/content/ContentLoader.h"
 
 #include "host/content/AssetDatabase.h"
+#include "host/content/ContentErrors.h"
 #include "host/content/ObjectBuilder.h"
 #include "host/content/ObjectTemplate.h"
 #include "host/core/Log.h"
@@ -14,7 +15,7 @@ bool loadSceneFile(World& world, Scene& scene, const std::string& name) {
     std::string file = scene.path().empty() ? "scenes/" + name + ".json" : scene.path();
     auto text = AssetDatabase::readFile(file);
     if (!text) {
-        Log::error(file + ": file not found");
+        content::logContentError(file, "file not found");
         return false;
     }
     // New objects go to the active scene; make sure that is the one being loaded.

@@ -1,12 +1,11 @@
 // Setting described fields from JSON values, through the type registry: the one reader behind
 // scene files, templates, data assets and save texts. Internal to src/host/content.
 //
-// Every field is set whole or not at all: a value is first checked completely (kinds, ranges,
-// enum names, references and their types), and only a value that passed is written. A rejected
-// field keeps the value it had and the problem is reported with the field's path ("_speed",
-// "_wayPoints[2]", "config.speed"). One exception: a reference whose declared type is not
-// registered (nor a host base such as Transform) can only be type-tested by storing it, so a
-// wrong one inside a list or struct leaves that one entry empty.
+// Every field is set whole or not at all: a value is read completely (kinds, ranges, enum names,
+// references and their types) into a temporary copy of the field, and only a value that was read
+// without a problem is committed to the field. A rejected field keeps the value it had and each
+// problem is reported with the field's path ("_speed", "_wayPoints[2]", "config.speed"). What
+// each kind of field accepts is in FieldKinds.cpp.
 #pragma once
 
 #include <string>
@@ -43,22 +42,22 @@ public:
     void applyMembers(const Json& members, const std::vector<FieldInfo>& fields, void* owner,
                       const std::string& prefix = {});
 
-    // Checks `v` as a value of `t` and writes it to `field` only when it passed.
-    bool read(const Json& v, const FieldType& t, void* field, const std::string& where) {
-        if (!check(v, t, where)) return false;
-        write(v, t, field, where);
-        return true;
-    }
+    // Reads `v` as a value of `t` and stores it into `field` only when the whole value was read.
+    bool read(const Json& v, const FieldType& t, void* field, const std::string& where);
+
+    // For the per-kind operations, which read into a temporary that the caller commits:
+    // `value` is read in place, and may be left half-read when this returns false.
+    bool readValue(const Json& v, const FieldType& t, void* value, const std::string& where);
+    // A reference value: resolved, type-tested and stored into `value`.
+    bool readRef(const Json& v, const FieldType& t, void* value, const std::string& where);
+    void problem(const std::string& where, std::string message) { _problems.push_back({where, std::move(message)}); }
+    bool reportsUnknown() const { return _reportUnknown; }
 
 private:
-    bool check(const Json& v, const FieldType& t, const std::string& where);
-    void write(const Json& v, const FieldType& t, void* field, const std::string& where);
-    bool checkStruct(const Json& v, const FieldType& t, const std::string& where);
     // The object a reference value names (null for JSON null); false with a problem reported.
     bool resolve(const Json& v, const FieldType& t, Object*& out, const std::string& where);
     Component* componentOf(const Json& v, const FieldType& t, GameObject& go, const std::string& path,
                            const std::string& where);
-    void problem(const std::string& where, std::string message) { _problems.push_back({where, std::move(message)}); }
 
     const ObjectScope* _scope;
     bool _reportUnknown;

@@ -39,4 +39,8 @@ bool applyFieldsJson(const TypeInfo& type, void* obj, std::string_view json, std
 // With the object's registered dynamic type; false when it is not registered.
 bool applyFieldsJson(Object& obj, std::string_view json, std::string& error);
 
+// Whether `json` is a JSON object, the test applyFieldsJson makes before it applies anything:
+// false with the same `error` text when it is not. Never throws.
+bool isFieldsJsonObject(std::string_view json, std::string& error);
+
 }  // namespace host

@@ -6,6 +6,7 @@
 
 #include "host/content/AssetDatabase.h"
 #include "host/content/ContentJson.h"
+#include "host/content/ContentErrors.h"
 #include "host/content/FieldReader.h"
 #include "host/content/ObjectTemplate.h"
 #include "host/core/Log.h"
@@ -97,7 +98,7 @@ private:
         logError(file, where, message);
     }
     static void logError(const std::string& file, const std::string& where, const std::string& message) {
-        Log::error(file + ": " + (where.empty() ? message : where + ": " + message));
+        logContentError(file, where.empty() ? message : where + ": " + message);
     }
 
     World& _world;
@@ -367,13 +368,13 @@ bool buildScene(World& world, std::string_view text, const std::string& file) {
     try {
         Json doc;
         std::string error;
-        if (!parseJson(text, doc, error)) return Log::error(file + ": " + error), false;
-        if (!doc.is_object()) return Log::error(file + ": expected a JSON object with \"objects\"" + got(doc)), false;
+        if (!parseJson(text, doc, error)) return logContentError(file, error), false;
+        if (!doc.is_object()) return logContentError(file, "expected a JSON object with \"objects\"" + got(doc)), false;
         auto objects = doc.find("objects");
         if (objects == doc.end() || !objects->is_array())
-            return Log::error(file + ": a scene needs an \"objects\" array"), false;
+            return logContentError(file, "a scene needs an \"objects\" array"), false;
         for (auto& [key, value] : doc.items())
-            if (key != "objects") Log::error(file + ": unknown member '" + key + "'");
+            if (key != "objects") logContentError(file, "unknown member '" + key + "'");
         Builder builder(world);
         FileScope& scope = builder.addScope(file, false);
         for (std::size_t i = 0; i < objects->size(); ++i)
@@ -383,7 +384,7 @@ bool buildScene(World& world, std::string_view text, const std::string& file) {
         builder.applyFields();
         return true;
     } catch (const std::exception& e) {
-        Log::error(file + ": " + e.what());
+        logContentError(file, e.what());
         return false;
     }
 }
@@ -397,7 +398,7 @@ GameObject* buildTemplate(World& world, const ObjectTemplate& tmpl, Transform* p
             return root;
         }
     } catch (const std::exception& e) {
-        Log::error((tmpl.assetPath().empty() ? std::string("template") : tmpl.assetPath()) + ": " + e.what());
+        logContentError(tmpl.assetPath().empty() ? std::string("template") : tmpl.assetPath(), e.what());
     }
     // The first object made is the root of the tree: destroying it takes the whole tree.
     if (GameObject* first = builder.firstCreated()) world.destroyImmediate(first);

@@ -89,4 +89,16 @@ std::string fullTypeName(std::type_index type) {
 
 std::string typeNameOf(const Object& o) { return shortTypeName(std::type_index(typeid(o))); }
 
+namespace {
+const TypeInfo& require(std::type_index type) {
+    if (auto* t = TypeRegistry::instance().find(type)) return *t;
+    throw UnregisteredTypeError(
+        "type '" + demangle(type.name()) +
+        "' is not registered (HOST_REGISTER_COMPONENT or HOST_REGISTER_ASSET in its .cpp file)");
+}
+}  // namespace
+
+const std::string& registeredFullName(std::type_index type) { return require(type).fullName; }
+const std::string& registeredName(std::type_index type) { return require(type).name; }
+
 }  // namespace host

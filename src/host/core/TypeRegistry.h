@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,12 +44,22 @@ struct FieldInfo {
     void* (*address)(void* owner) = nullptr;
 };
 
-// Describes the C++ type of a field so that one loader (and one writer) can handle every field
-// without templates: primitives are written through typed pointers, the rest through these hooks.
+// Describes the C++ type of a field so that the per-kind operations (host/content/FieldKinds.h)
+// can handle every field without templates: primitives are reached through typed pointers, the
+// rest through these hooks.
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    std::string typeName;  // referred type for refs, the enum's or struct's name otherwise
+    // For messages: the referred type of refs, the enum's or struct's name otherwise.
+    std::string typeName;
+    // Refs: the referred C++ type, by which the registry is asked.
+    std::type_index refType = typeid(void);
     const EnumInfo* enumInfo = nullptr;
+    // A value of the field's C++ type on the heap: a copy of `value`, deleted with dispose. A
+    // field is read into such a temporary and committed (moved into the field) only when the
+    // whole value was read, so that a field is set whole or not at all.
+    void* (*clone)(const void* value) = nullptr;
+    void (*dispose)(void* value) = nullptr;
+    void (*commit)(void* field, void* value) = nullptr;
     // Refs: store `value` (may be null); false when it is not of the referred type.
     bool (*assignRef)(void* field, Object* value) = nullptr;
     Object* (*readRef)(const void* field) = nullptr;
@@ -102,13 +113,25 @@ private:
     std::map<std::type_index, const EnumInfo*> _enums;
 };
 
-// Short and full names of T, from the registry; the C++ name when T is not registered.
+// Short and full names of T for messages and log lines, from the registry; the demangled C++
+// name when T is not registered. Never write these to a file: use registeredName() there.
 std::string shortTypeName(std::type_index type);
 std::string fullTypeName(std::type_index type);
 template <class T> std::string shortTypeName() { return shortTypeName(typeid(T)); }
 template <class T> std::string fullTypeName() { return fullTypeName(typeid(T)); }
 // Name of the object's dynamic type ("GameManager"), or its C++ name when unregistered.
 std::string typeNameOf(const Object& o);
+
+// A name that is written to a file (a save-file name, a component in a save text) must come from
+// the registry: one that depended on RTTI would change with the compiler. Raised for a type that
+// is not registered; the message names the C++ type and how to register it.
+class UnregisteredTypeError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+// The registered full (namespace-qualified) or short name of `type`; throws UnregisteredTypeError.
+const std::string& registeredFullName(std::type_index type);
+const std::string& registeredName(std::type_index type);
 
 // ---- building field descriptions at compile time ------------------------------------------------
 
@@ -157,6 +180,9 @@ template <class Owner, class T = Owner> void appendFields(std::vector<FieldInfo>
 
 template <class T> FieldType makeFieldType() {
     FieldType t;
+    t.clone = [](const void* v) -> void* { return new T(*static_cast<const T*>(v)); };
+    t.dispose = [](void* v) { delete static_cast<T*>(v); };
+    t.commit = [](void* f, void* v) { *static_cast<T*>(f) = std::move(*static_cast<T*>(v)); };
     if constexpr (std::is_same_v<T, bool>) t.kind = FieldKind::Bool;
     else if constexpr (std::is_same_v<T, int>) t.kind = FieldKind::Int;
     else if constexpr (std::is_same_v<T, std::int64_t>) t.kind = FieldKind::Int64;
@@ -178,7 +204,9 @@ template <class T> FieldType makeFieldType() {
         if constexpr (std::is_base_of_v<GameObject, U>) t.kind = FieldKind::ObjectRef;
         else if constexpr (std::is_base_of_v<Asset, U>) t.kind = FieldKind::AssetRef;
         else t.kind = FieldKind::ComponentRef;
+        // The name as known now (registration order is not fixed); lookups go by refType.
         t.typeName = shortTypeName<U>();
+        t.refType = typeid(U);
         t.assignRef = [](void* f, Object* v) {
             if (v == nullptr) { *static_cast<T*>(f) = T{}; return true; }
             U* u = dynamic_cast<U*>(v);

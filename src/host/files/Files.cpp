@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +58,8 @@ std::string homeFromPasswordDatabase() {
         return {};
     return result->pw_dir;
 }
+
+std::error_code lastError() { return std::error_code(errno, std::generic_category()); }
 
 bool writeFully(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -159,8 +163,38 @@ bool Files::isDirectory(const std::string& path) {
 
 bool Files::createDirectories(const std::string& path) {
     std::error_code error;
+    return createDirectories(path, error);
+}
+
+bool Files::createDirectories(const std::string& path, std::error_code& error) {
+    error.clear();
     fs::create_directories(path, error);
-    return isDirectory(path);
+    if (isDirectory(path)) {
+        error.clear();
+        return true;
+    }
+    // Something other than a directory in the way reads the same with or without a final slash.
+    if (!error || error == std::errc::file_exists) error = std::make_error_code(std::errc::not_a_directory);
+    return false;
+}
+
+bool Files::checkWritableDirectory(const std::string& dir, std::error_code& error) {
+    if (!createDirectories(dir, error)) return false;
+    const std::string probe = join(dir, ".write-probe." + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        // A probe left by a killed process of the same id: take it over.
+        ::unlink(probe.c_str());
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    if (fd < 0) {
+        error = lastError();
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    error.clear();
+    return true;
 }
 
 std::optional<std::string> Files::readAll(const std::string& path) {
@@ -189,9 +223,73 @@ std::optional<std::string> Files::readAll(const std::string& path) {
     return content;
 }
 
+Files::BoundedRead Files::readAtMost(const std::string& path, std::size_t maxBytes) {
+    BoundedRead result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        result.missing = errno == ENOENT || errno == ENOTDIR;  // no directory, no file
+        result.notRegular = errno == EISDIR || errno == ENXIO;
+        result.error = lastError().message();
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        result.error = lastError().message();
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.notRegular = true;
+        result.error = S_ISDIR(info.st_mode) ? "a directory" : "not a regular file";
+        ::close(fd);
+        return result;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        result.tooLarge = true;
+        result.size = static_cast<std::size_t>(info.st_size);
+        result.error = std::to_string(info.st_size) + " bytes, larger than the limit of " + std::to_string(maxBytes) +
+                       " bytes";
+        ::close(fd);
+        return result;
+    }
+    // The file may still grow while it is read: stop one chunk past the limit.
+    std::string content;
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[65536];
+    while (content.size() <= maxBytes) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = lastError().message();
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        content.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (content.size() > maxBytes) {
+        result.tooLarge = true;
+        result.size = content.size();
+        result.error = "more than " + std::to_string(maxBytes) + " bytes, larger than the limit";
+        return result;
+    }
+    result.bytes = std::move(content);
+    return result;
+}
+
 bool Files::writeAtomic(const std::string& path, std::string_view bytes) {
+    std::error_code error;
+    return writeAtomic(path, bytes, error);
+}
+
+bool Files::writeAtomic(const std::string& path, std::string_view bytes, std::error_code& error) {
+    error.clear();
     fs::path target(path);
-    if (!target.has_filename()) return false;
+    if (!target.has_filename()) {
+        error = std::make_error_code(std::errc::is_a_directory);
+        return false;
+    }
     std::string dir = target.parent_path().string();
     if (dir.empty()) dir = ".";
     std::string stem = target.filename().string().substr(0, kMaxTempStemBytes);
@@ -206,21 +304,62 @@ bool Files::writeAtomic(const std::string& path, std::string_view bytes) {
         temp = join(dir, prefix + std::to_string(::getpid()) + "-" +
                              std::to_string(counter.fetch_add(1)) + std::string(kTempSuffix));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) {
+            error = lastError();
+            return false;
+        }
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
 
     bool ok = writeFully(fd, bytes) && syncFd(fd);
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!ok) error = lastError();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = lastError();
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = lastError();
+    }
+    if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
     // Without this the rename may still be lost on power failure, bringing back the old content.
     bool synced = syncDirectory(dir);
+    if (!synced) error = lastError();
     removeLeftovers(dir, prefix);
     if (synced) afterDurableWrite(path);
     return synced;
+}
+
+bool Files::renameNoReplace(const std::string& from, const std::string& to, std::error_code& error) {
+    error.clear();
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        afterDurableWrite(to);
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        error = lastError();
+        return false;
+    }
+#endif
+    // No such flag here (the browser's file system, an old kernel, a file system without it): a
+    // check first, enough because the game is the only writer of its files.
+    if (exists(to)) {
+        error = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        error = lastError();
+        return false;
+    }
+    afterDurableWrite(to);
+    return true;
 }
 
 bool Files::remove(const std::string& path) {

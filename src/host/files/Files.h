@@ -4,9 +4,11 @@
 // context, which holds the data directory).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace host {
@@ -30,9 +32,27 @@ public:
     static bool isDirectory(const std::string& path);
     // Creates the directory and its missing parents; true when it exists afterwards.
     static bool createDirectories(const std::string& path);
+    // The same, with the reason in `error` when it does not (a file in the way: "Not a directory").
+    static bool createDirectories(const std::string& path, std::error_code& error);
+    // Whether files can be made in `dir`: creates it when missing, then creates and removes a
+    // probe file in it (so a read-only file system is found even by a privileged user). On false,
+    // `error` says why.
+    static bool checkWritableDirectory(const std::string& dir, std::error_code& error);
 
     // The whole content of a regular file; nullopt when it is missing, a directory or unreadable.
     static std::optional<std::string> readAll(const std::string& path);
+
+    // A regular file of at most `maxBytes` bytes, read whole. A larger file is refused before it
+    // is read (`tooLarge`, with its size), so a huge file costs neither time nor memory.
+    struct BoundedRead {
+        std::optional<std::string> bytes;  // nullopt on failure
+        std::string error;                 // why, for a message: "No such file or directory"
+        bool missing = false;              // nothing at `path`
+        bool notRegular = false;           // a directory, a FIFO, a device
+        bool tooLarge = false;
+        std::size_t size = 0;  // the file's size in bytes when it was refused as too large
+    };
+    static BoundedRead readAtMost(const std::string& path, std::size_t maxBytes);
 
     // Replaces the file's content so that at every moment, crash or power loss included, the file
     // holds either its old or its new complete content: the bytes go to a temporary file in the
@@ -41,6 +61,11 @@ public:
     // behind by a killed writer never stops a later write, and the next successful write of the
     // same file removes it once its process is gone.
     static bool writeAtomic(const std::string& path, std::string_view bytes);
+    // The same, with the reason of a failure in `error` ("No space left on device").
+    static bool writeAtomic(const std::string& path, std::string_view bytes, std::error_code& error);
+
+    // Renames `from` to `to` but never replaces an existing `to` (error "File exists" then).
+    static bool renameNoReplace(const std::string& from, const std::string& to, std::error_code& error);
 
     // Removes a file or an empty directory; true when something was removed.
     static bool remove(const std::string& path);

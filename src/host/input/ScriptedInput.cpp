@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/core/NumberText.h"
+#include "host/core/Printable.h"
 #include "host/files/Files.h"
 
 namespace host {
@@ -13,8 +14,10 @@ namespace host {
 namespace {
 
 // A parse error of the current line; caught by parse() and turned into "<file>:<line>: <what>".
+// The message quotes the line's bytes, escaped here: a broken file cannot drive the terminal, and a
+// NUL byte cannot cut the message short.
 struct LineError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit LineError(const std::string& message) : std::runtime_error(printable(message)) {}
 };
 
 std::vector<std::string_view> tokenize(std::string_view line) {
@@ -376,7 +379,7 @@ ScriptParseResult ScriptedInput::parse(std::string_view text, const std::string&
         try {
             parser.line(line);
         } catch (const LineError& e) {
-            return {std::nullopt, sourceName + ":" + std::to_string(lineNo) + ": " + e.what()};
+            return {std::nullopt, printable(sourceName) + ":" + std::to_string(lineNo) + ": " + e.what()};
         }
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
@@ -387,7 +390,7 @@ ScriptParseResult ScriptedInput::parse(std::string_view text, const std::string&
 
 ScriptParseResult ScriptedInput::load(const std::string& path) {
     auto text = Files::readAll(path);
-    if (!text) return {std::nullopt, path + ": cannot be read"};
+    if (!text) return {std::nullopt, printable(path + ": cannot be read")};
     return parse(*text, path);
 }
 

@@ -1,6 +1,7 @@
 #include "host/scene/Behaviour.h"
 
 #include "host/routines/RoutineScheduler.h"
+#include "host/scene/HookGuard.h"
 #include "host/scene/World.h"
 
 namespace host {
@@ -15,11 +16,11 @@ void Behaviour::setEnabled(bool enabled) {
             if (w._batchDepth == 0) w.awakeAndEnable(*this);
         } else if (!_enableHooked) {
             _enableHooked = true;
-            guardedCall([&] { onEnable(); });
+            guardedHook(*this, "onEnable", [&] { onEnable(); });
         }
     } else if (_enableHooked) {
         _enableHooked = false;
-        guardedCall([&] { onDisable(); });
+        guardedHook(*this, "onDisable", [&] { onDisable(); });
     }
 }
 

@@ -23,6 +23,7 @@
 #include "host/input/InputSystem.h"
 #include "host/physics/components/PhysicsSystem.h"
 #include "host/routines/RoutineScheduler.h"
+#include "host/scene/HookGuard.h"
 #include "host/scene/World.h"
 #include "host/tween/TweenRunner.h"
 #include "host/ui/UISystem.h"
@@ -63,7 +64,7 @@ void World::callStarts() {
         Behaviour* b = _behaviours[i];
         if (!b || b->_started || !b->_awoken || !b->_enabled || !b->gameObject().activeInHierarchy()) continue;
         b->_started = true;
-        guardedCall([&] { b->start(); });
+        guardedHook(*b, "start", [&] { b->start(); });
     }
 }
 
@@ -87,16 +88,16 @@ void World::runFrame(double dt) {
         t.inFixedTimeStep = true;
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.fixedUpdate(); }); });
+        forEachBehaviour([](Behaviour& b) { guardedHook(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
         forEachSystem([&](WorldSystem& s) { s.onFixedStep(*this, t.fixedDeltaTime); });
         t.inFixedTimeStep = false;
         t.deltaTime = gameDt;
     }
 
     callStarts();
-    forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.update(); }); });
+    forEachBehaviour([](Behaviour& b) { guardedHook(b, "update", [&] { b.update(); }); });
     forEachSystem([&](WorldSystem& s) { s.onAfterUpdate(*this); });
-    forEachBehaviour([](Behaviour& b) { guardedCall([&] { b.lateUpdate(); }); });
+    forEachBehaviour([](Behaviour& b) { guardedHook(b, "lateUpdate", [&] { b.lateUpdate(); }); });
     forEachSystem([&](WorldSystem& s) { s.onAfterLateUpdate(*this); });
     forEachSystem([&](WorldSystem& s) { s.onRender(*this); });
     forEachSystem([&](WorldSystem& s) { s.onEndOfFrame(*this); });
@@ -111,14 +112,14 @@ void World::sendApplicationPause(bool paused) {
     EngineContext::Scope contextScope(*_context);
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->isActiveAndEnabled())
-            guardedCall([&] { b->onApplicationPause(paused); });
+            guardedHook(*b, "onApplicationPause", [&] { b->onApplicationPause(paused); });
 }
 
 void World::sendApplicationFocus(bool focused) {
     EngineContext::Scope contextScope(*_context);
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->isActiveAndEnabled())
-            guardedCall([&] { b->onApplicationFocus(focused); });
+            guardedHook(*b, "onApplicationFocus", [&] { b->onApplicationFocus(focused); });
 }
 
 void World::quit() {
@@ -127,7 +128,7 @@ void World::quit() {
     makeCurrent();
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i)
         if (Behaviour* b = _behaviours[i]; b && b->_awoken && b->gameObject().activeInHierarchy())
-            guardedCall([&] { b->onApplicationQuit(); });
+            guardedHook(*b, "onApplicationQuit", [&] { b->onApplicationQuit(); });
     _quitting = true;
     forEachSystem([&](WorldSystem& s) { s.onShutdown(*this); });
     std::vector<Ref<GameObject>> roots;

@@ -12,6 +12,7 @@
 #include "host/core/TypeRegistry.h"
 #include "host/scene/LayerTable.h"
 #include "host/routines/RoutineScheduler.h"
+#include "host/scene/HookGuard.h"
 
 namespace host {
 
@@ -102,12 +103,12 @@ void World::awakeAndEnable(Behaviour& b) {
     Ref<Behaviour> ref(&b);
     if (!b._awoken) {
         b._awoken = true;
-        guardedCall([&] { b.awake(); });
+        guardedHook(b, "awake", [&] { b.awake(); });
         if (!ref) return;  // destroyed itself (a rejected duplicate, say)
     }
     if (b._enabled && !b._enableHooked && b.gameObject().activeInHierarchy()) {
         b._enableHooked = true;
-        guardedCall([&] { b.onEnable(); });
+        guardedHook(b, "onEnable", [&] { b.onEnable(); });
     }
 }
 
@@ -143,14 +144,14 @@ void World::refreshActive(GameObject& root) {
                 if (_batchDepth == 0) awakeAndEnable(*b);
             } else if (b->_enabled && !b->_enableHooked) {
                 b->_enableHooked = true;
-                guardedCall([&] { b->onEnable(); });
+                guardedHook(*b, "onEnable", [&] { b->onEnable(); });
             }
         } else {
             // A deactivated object's routines end with it.
             if (b->_awoken) _routines->stopAll(*b);
             if (b->_enableHooked) {
                 b->_enableHooked = false;
-                guardedCall([&] { b->onDisable(); });
+                guardedHook(*b, "onDisable", [&] { b->onDisable(); });
             }
         }
     }
@@ -181,9 +182,9 @@ void World::destroyComponentNow(Component& c) {
         if (b->_awoken) _routines->stopAll(*b);
         if (b->_enableHooked) {
             b->_enableHooked = false;
-            guardedCall([&] { b->onDisable(); });
+            guardedHook(*b, "onDisable", [&] { b->onDisable(); });
         }
-        if (b->_awoken) guardedCall([&] { b->onDestroy(); });
+        if (b->_awoken) guardedHook(*b, "onDestroy", [&] { b->onDestroy(); });
         std::replace(_behaviours.begin(), _behaviours.end(), b, static_cast<Behaviour*>(nullptr));
     }
     forEachSystem([&](WorldSystem& s) { s.onObjectDestroyed(*this, c); });
@@ -209,14 +210,14 @@ void World::destroyObjectNow(GameObject& root) {
                 if (b->_awoken) _routines->stopAll(*b);
                 if (b->_enableHooked) {
                     b->_enableHooked = false;
-                    guardedCall([&] { b->onDisable(); });
+                    guardedHook(*b, "onDisable", [&] { b->onDisable(); });
                 }
             }
     for (GameObject* go : subtree) {
         for (Component* c : std::vector<Component*>(go->components())) {
             if (!c->alive()) continue;
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                if (b->_awoken) guardedCall([&] { b->onDestroy(); });
+                if (b->_awoken) guardedHook(*b, "onDestroy", [&] { b->onDestroy(); });
                 std::replace(_behaviours.begin(), _behaviours.end(), b, static_cast<Behaviour*>(nullptr));
             }
             forEachSystem([&](WorldSystem& s) { s.onObjectDestroyed(*this, *c); });

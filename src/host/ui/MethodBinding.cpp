@@ -4,6 +4,7 @@
 
 #include "host/core/Log.h"
 #include "host/core/TypeRegistry.h"
+#include "host/scene/HookGuard.h"
 #include "host/scene/World.h"
 
 namespace host {
@@ -26,7 +27,7 @@ void invokeBindings(const std::vector<MethodBinding>& bindings, const Component&
                                      typeNameOf(*target), calls[i].method));
             continue;
         }
-        guardedCall([&] { (*call)(*target); });
+        guardedHook(*target, calls[i].method.c_str(), [&] { (*call)(*target); });
     }
 }
 

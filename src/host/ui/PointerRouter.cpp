@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/input/Input.h"
+#include "host/scene/HookGuard.h"
 #include "host/scene/World.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/UILayout.h"
@@ -113,7 +114,7 @@ void PointerRouter::send(const Ref<Component>& target, EventTriggerType type, co
     if (!b || !h || !b->isActiveAndEnabled()) return;
     const PointerEventData* outer = _current;
     _current = &d;
-    guardedCall([&] { h->onPointerEvent(type, d); });
+    guardedHook(*c, "onPointerEvent", [&] { h->onPointerEvent(type, d); });
     _current = outer;
 }
 
