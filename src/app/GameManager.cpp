@@ -1,5 +1,6 @@
 #include "app/GameManager.h"
 
+#include "app/LevelPar.h"
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "game/Player.h"
@@ -12,18 +13,30 @@
 HOST_REGISTER_COMPONENT(GameManager, "GameManager", "GameManager");
 
 namespace {
-// The game menu shows the level manager's number and its buttons call the game manager.
+// The menus see the level manager's numbers and templates and call the game manager.
 [[maybe_unused]] const bool menuLinked = [] {
     GameMenuLink& link = GameMenuLink::get();
-    link.levelNumber = []() -> std::optional<int> {
+    link.levels = []() -> std::optional<GameMenuLink::Levels> {
         LevelManager* levels = LevelManager::instance();
-        return levels ? std::optional<int>(levels->level()) : std::nullopt;
+        if (!levels) return std::nullopt;
+        return GameMenuLink::Levels{levels->level(), levels->playedLevel(), levels->levelIndex(), levels->levelCount()};
+    };
+    link.levelKeyAt = [](std::size_t index) {
+        LevelManager* levels = LevelManager::instance();
+        return levels ? LevelPar::keyOf(levels->levelAt(index)) : std::string();
+    };
+    link.levelParAt = [](std::size_t index) {
+        LevelManager* levels = LevelManager::instance();
+        return levels ? LevelPar::parOf(levels->levelAt(index)) : 0;
     };
     link.nextLevel = [] {
         if (GameManager* gm = GameManager::instance()) gm->nextLevel();
     };
     link.retryLevel = [] {
         if (GameManager* gm = GameManager::instance()) gm->retryLevel();
+    };
+    link.playLevel = [](int number) {
+        if (GameManager* gm = GameManager::instance()) gm->playLevel(number);
     };
     return true;
 }();

@@ -1,5 +1,6 @@
 #include "game/Chick.h"
 
+#include "game/WalkAnimation.h"
 #include "host/animation/AnimatorController.h"
 #include "host/core/Registration.h"
 #include "host/physics/components/CharacterController.h"
@@ -17,6 +18,7 @@ const int isWalkingId = host::AnimatorController::stringToHash("isWalking");
 void Chick::onInitialize() {
     BaseHuman::onInitialize();
     _animator = getComponent<host::AnimatorController>();
+    _animatorComponent = getComponent<Vantor::AnimatorComponent>();
     spawnAnimation();
 }
 
@@ -41,10 +43,10 @@ void Chick::move() {
     _moveSpeed = distance < _runDistance ? _walkSpeed : _sprintSpeed;
     const bool wasWalking = _animator && _animator->getBool(isWalkingId);
     if (distance > _stopDistance) {
-        if (!wasWalking && _animator) _animator->setBool(isWalkingId, true);
+        if (!wasWalking) setWalking(_animatorComponent.get(), _animator.get(), true);
         if (_controller) _controller->move(heading * (_moveSpeed * deltaTime()));
     } else if (wasWalking) {
-        _animator->setBool(isWalkingId, false);
+        setWalking(_animatorComponent.get(), _animator.get(), false);
     }
 
     // Keeps turning towards the player while standing still; a zero offset looks along the

@@ -8,6 +8,7 @@
 #include <boost/describe.hpp>
 
 #include "game/BaseHuman.h"
+#include "util/AnimatorComponent.h"
 
 namespace host {
 class AnimatorController;
@@ -38,6 +39,7 @@ private:
     void disableChick();
 
     host::Ref<host::AnimatorController> _animator;
+    host::Ref<Vantor::AnimatorComponent> _animatorComponent;  // optional: walks go through it
     host::Ref<host::Transform> _playerTransform;
     float _stopDistance = 1.0f;   // units, horizontal
     float _sprintSpeed = 5.0f;    // units per second, from _runDistance on

@@ -4,6 +4,7 @@
 #include "core/VantorExtensions.h"
 #include "game/BaseHandlableObject.h"
 #include "game/Chick.h"
+#include "game/WalkAnimation.h"
 #include "haptics/GameHaptics.h"
 #include "host/animation/AnimatorController.h"
 #include "host/core/Registration.h"
@@ -31,6 +32,7 @@ void Player::onDisable() {
 void Player::onInitialize() {
     BaseHuman::onInitialize();
     _animator = getComponent<host::AnimatorController>();
+    _animatorComponent = getComponent<Vantor::AnimatorComponent>();
 }
 
 void Player::move() {
@@ -39,7 +41,7 @@ void Player::move() {
     const host::Vec2 d = _dynamicJoystick ? _dynamicJoystick->Direction() : host::Vec2{};
     const bool wasWalking = _animator && _animator->getBool(isWalkingId);
     if (d.magnitude() > 0) {
-        if (!wasWalking && _animator) _animator->setBool(isWalkingId, true);
+        if (!wasWalking) setWalking(_animatorComponent.get(), _animator.get(), true);
         if (_canMove && _controller) {
             const float step = _moveSpeed * deltaTime();
             _controller->move({d.x * step, 0, d.y * step});
@@ -47,7 +49,7 @@ void Player::move() {
         // Also while blocked: the player keeps turning with the stick.
         transform().setForward({d.x, 0, d.y});
     } else if (wasWalking) {
-        _animator->setBool(isWalkingId, false);
+        setWalking(_animatorComponent.get(), _animator.get(), false);
     }
 
     applyGravity();

@@ -12,6 +12,7 @@
 
 #include "core/Event.h"
 #include "game/BaseHuman.h"
+#include "util/AnimatorComponent.h"
 #include "host/content/ObjectTemplate.h"
 #include "host/input/JoystickInput.h"
 
@@ -45,6 +46,7 @@ protected:
 
 private:
     host::Ref<host::AnimatorController> _animator;
+    host::Ref<Vantor::AnimatorComponent> _animatorComponent;  // optional: walks go through it
     host::Ref<host::JoystickInput> _dynamicJoystick;
     float _forceMultiplier = 30.0f;   // impulse per second of contact, mass x units per second
     host::Ref<host::ObjectTemplate> _chickPrefab;

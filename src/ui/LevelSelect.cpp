@@ -1,12 +1,9 @@
 #include "ui/LevelSelect.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
-#include "app/GameManager.h"
-#include "app/LevelManager.h"
-#include "app/LevelStars.h"
-#include "app/PlayerProgress.h"
 #include "host/core/Registration.h"
 #include "host/input/Input.h"
 #include "host/scene/World.h"
@@ -15,7 +12,9 @@
 #include "host/ui/UIText.h"
 #include "localization/GameTexts.h"
 #include "localization/Localization.h"
+#include "ui/GameMenuLink.h"
 #include "ui/PauseMenu.h"
+#include "ui/PlayerProgress.h"
 
 HOST_REGISTER_COMPONENT(LevelSelect, "LevelSelect", "LevelSelect");
 
@@ -61,7 +60,7 @@ void LevelSelect::close() {
 void LevelSelect::play(int number) {
     close();
     if (PauseMenu* pause = _pauseMenu.get()) pause->resume();
-    if (GameManager* gm = GameManager::instance()) gm->playLevel(number);
+    if (const auto playLevel = GameMenuLink::get().playLevel) playLevel(number);
 }
 
 void LevelSelect::build() {
@@ -69,17 +68,19 @@ void LevelSelect::build() {
         if (card) world().destroyImmediate(&card->gameObject());
     _cards.clear();
     host::RectTransform* viewport = _viewport.get();
-    LevelManager* levels = LevelManager::instance();
-    if (!viewport || !levels || levels->levelCount() == 0) return;
-    const int reached = std::min(levels->level(), int(levels->levelCount()));
+    const GameMenuLink& link = GameMenuLink::get();
+    const std::optional<GameMenuLink::Levels> levels = link.levelsNow();
+    if (!viewport || !levels || levels->count == 0) return;
+    const int reached = std::min(levels->saved, int(levels->count));
     const float width = viewport->rect().width;
     for (int n = 1; n <= reached; ++n) {
-        const int stars = PlayerProgress::bestStars(LevelStars::keyOf(levels->levelAt(std::size_t(n - 1))));
+        const int stars =
+            PlayerProgress::bestStars(link.levelKeyAt ? link.levelKeyAt(std::size_t(n - 1)) : std::string());
         _cards.emplace_back(makeCard(n, stars, width));
     }
     // The level being played comes into view.
     _scroll = 0.0f;
-    scrollBy((float(std::min(levels->playedLevel(), reached)) - 1.0f) * (_cardHeight + _gap));
+    scrollBy((float(std::min(levels->played, reached)) - 1.0f) * (_cardHeight + _gap));
 }
 
 host::UIButton* LevelSelect::makeCard(int number, int stars, float width) {

@@ -1,8 +1,8 @@
 #include "ui/LevelsCleared.h"
 
-#include "app/GameManager.h"
 #include "host/core/Registration.h"
 #include "host/tween/Tweens.h"
+#include "ui/GameMenuLink.h"
 
 HOST_REGISTER_COMPONENT(LevelsCleared, "LevelsCleared", "LevelsCleared");
 
@@ -21,5 +21,5 @@ void LevelsCleared::proceed() {
     _shown = false;
     host::killTweensOf(this);
     gameObject().setActive(false);
-    if (GameManager* gm = GameManager::instance()) gm->nextLevel();
+    if (const auto next = GameMenuLink::get().nextLevel) next();
 }

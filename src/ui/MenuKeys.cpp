@@ -1,8 +1,8 @@
 #include "ui/MenuKeys.h"
 
-#include "app/GameManager.h"
 #include "host/core/Registration.h"
 #include "host/input/Input.h"
+#include "ui/GameMenuLink.h"
 #include "ui/LevelSelect.h"
 #include "ui/LevelsCleared.h"
 #include "ui/PauseMenu.h"
@@ -36,7 +36,7 @@ void MenuKeys::update() {
     UIGameMenuCanvas* game = _menu.get();
     if (confirm && game && game->pressResultButton()) return;
     if (restart) {
-        if (GameManager* gm = GameManager::instance()) gm->retryLevel();
+        if (const auto retry = GameMenuLink::get().retryLevel) retry();
         return;
     }
     if (pause && menu && !(game && game->resultShown())) menu->open();

@@ -1,10 +1,10 @@
 #include "ui/PauseMenu.h"
 
-#include "app/GameManager.h"
 #include "host/core/Registration.h"
 #include "host/core/TypeRegistry.h"
 #include "host/scene/World.h"
 #include "host/ui/RectTransform.h"
+#include "ui/GameMenuLink.h"
 #include "ui/LevelSelect.h"
 
 HOST_REGISTER_COMPONENT(PauseMenu, "PauseMenu", "PauseMenu");
@@ -80,7 +80,7 @@ void PauseMenu::toggle() {
 
 void PauseMenu::restartLevel() {
     resume();
-    if (GameManager* gm = GameManager::instance()) gm->retryLevel();
+    if (const auto retry = GameMenuLink::get().retryLevel) retry();
 }
 
 void PauseMenu::openSettings() {

@@ -1,13 +1,15 @@
 #include "ui/TutorialHints.h"
 
-#include "app/LevelManager.h"
-#include "app/PlayerProgress.h"
+#include <optional>
+
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "game/HandableCube.h"
 #include "host/core/Registration.h"
 #include "host/input/JoystickInput.h"
 #include "host/scene/World.h"
+#include "ui/GameMenuLink.h"
+#include "ui/PlayerProgress.h"
 #include "view/FieldOfView.h"
 
 HOST_REGISTER_COMPONENT(TutorialHints, "TutorialHints", "TutorialHints");
@@ -49,8 +51,8 @@ host::GameObject* TutorialHints::textHint(const std::string& name) const {
 void TutorialHints::onLevelLoaded(host::Object*, Event<host::Object*>&) {
     endCurrent();
     _queue.clear();
-    LevelManager* levels = LevelManager::instance();
-    if (levels && levels->levelIndex() == 0 && _joystickHint && !PlayerProgress::hintShown(kJoystick))
+    const std::optional<GameMenuLink::Levels> levels = GameMenuLink::get().levelsNow();
+    if (levels && levels->index == 0 && _joystickHint && !PlayerProgress::hintShown(kJoystick))
         _queue.emplace_back(kJoystick);
     if (_cubeHint && !PlayerProgress::hintShown(kCube) && world().findObjectOfType<HandableCube>())
         _queue.emplace_back(kCube);

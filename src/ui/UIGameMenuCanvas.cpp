@@ -1,10 +1,8 @@
 #include "ui/UIGameMenuCanvas.h"
 
+#include <optional>
 #include <string>
 
-#include "app/GameManager.h"
-#include "app/LevelStars.h"
-#include "app/PlayerProgress.h"
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "host/core/Registration.h"
@@ -12,7 +10,9 @@
 #include "localization/GameTexts.h"
 #include "localization/Localization.h"
 #include "persistence/BaseDatabase.h"
+#include "ui/LevelStars.h"
 #include "ui/LevelsCleared.h"
+#include "ui/PlayerProgress.h"
 #include "ui/ResultPanel.h"
 
 HOST_REGISTER_COMPONENT(UIGameMenuCanvas, "UIGameMenuCanvas", "UIGameMenuCanvas");
@@ -44,14 +44,15 @@ void UIGameMenuCanvas::onLevelCompleted(host::Object*, Event<host::Object*>&) { 
 void UIGameMenuCanvas::onLevelFailed(host::Object*, Event<host::Object*>&) { showFailure(); }
 
 void UIGameMenuCanvas::refresh() {
-    _levelManager = LevelManager::instance();
+    const GameMenuLink& link = GameMenuLink::get();
     // Without a level manager the label keeps its text; the result parts still hide.
-    if (LevelManager* lm = _levelManager.get()) {
+    if (const std::optional<GameMenuLink::Levels> levels = link.levelsNow()) {
         if (host::UIText* label = _levelText.get())
             label->setText(
-                Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(lm->playedLevel())}));
-        _levelKey = LevelStars::keyOf(lm->currentLevel());
-        _par = LevelStars::parOf(lm->currentLevel());
+                Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(levels->played)}));
+        const auto index = std::size_t(levels->index);
+        _levelKey = link.levelKeyAt ? link.levelKeyAt(index) : std::string();
+        _par = link.levelParAt ? link.levelParAt(index) : 0;
     }
     _levelStart = world().time().time;
     hideImages();
@@ -111,14 +112,15 @@ bool UIGameMenuCanvas::pressResultButton() {
 
 // After the last level of the list a short screen says so before the list starts over.
 void UIGameMenuCanvas::onNextAction() {
-    LevelManager* lm = LevelManager::instance();
+    const GameMenuLink& link = GameMenuLink::get();
+    const std::optional<GameMenuLink::Levels> levels = link.levelsNow();
     LevelsCleared* cleared = _levelsCleared.get();
-    if (cleared && lm && lm->levelCount() > 0 && std::size_t(lm->levelIndex()) + 1 == lm->levelCount()) {
+    if (cleared && levels && levels->count > 0 && std::size_t(levels->index) + 1 == levels->count) {
         hideImages();
         cleared->show();
         return;
     }
-    if (GameManager* gm = GameManager::instance()) gm->nextLevel();
+    if (link.nextLevel) link.nextLevel();
 }
 
 void UIGameMenuCanvas::onRetryAction() {

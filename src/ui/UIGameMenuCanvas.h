@@ -3,15 +3,14 @@
 // small "progress is not being saved" notice shows while the database's saves fail. The
 // buttons' clicks are bound to onNextAction / onRetryAction, which reload a level through the game
 // manager (reached through GameMenuLink, which the application fills in); the reload's
-// "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it
-// registers first with the menu manager and becomes the initial, active presentation.
+// "LEVEL_LOADED" refreshes the menu. It listens only while enabled, so it registers first with the
+// menu manager and becomes the initial, active presentation.
 #pragma once
 
 #include <boost/describe.hpp>
 
 #include <string>
 
-#include "app/LevelManager.h"
 #include "core/Event.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIImage.h"
@@ -27,7 +26,7 @@ class UIGameMenuCanvas : public Vantor::UIBaseMenuCanvas<UIMenuType> {
 public:
     UIGameMenuCanvas() = default;
 
-    // Shows the level number of the level manager, no result, and the save notice when the
+    // Shows the number of the level being played, no result, and the save notice when the
     // database says progress is not being saved.
     void refresh();
     void hideImages();
@@ -64,7 +63,6 @@ private:
     host::Ref<host::UIImage> _levelSuccess;
     host::Ref<host::UIButton> _retryBtn;
     host::Ref<host::UIButton> _nextBtn;
-    host::Ref<LevelManager> _levelManager;
     host::Ref<ResultPanel> _resultPanel;      // dim, entrance and stars of the result
     host::Ref<LevelsCleared> _levelsCleared;  // shown after the last level of the list
     host::Ref<host::UIText> _saveNotice;      // optional: shown while saves fail
@@ -77,6 +75,6 @@ private:
 
     BOOST_DESCRIBE_CLASS(UIGameMenuCanvas, (Vantor::UIBaseMenuCanvas<UIMenuType>),
                          (refresh, hideImages, showFailure, showSuccess, onNextAction, onRetryAction), (),
-                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _levelManager, _resultPanel,
-                          _levelsCleared, _saveNotice))
+                         (_levelText, _levelFailure, _levelSuccess, _retryBtn, _nextBtn, _resultPanel, _levelsCleared,
+                          _saveNotice))
 };

@@ -3,19 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "HudFixture.h"
-#include "app/LevelStars.h"
-#include "app/PlayerProgress.h"
+#include "app/LevelPar.h"
 #include "game/HandableCube.h"
 #include "host/files/Preferences.h"
 #include "host/ui/UIImage.h"
+#include "ui/GameMenuLink.h"
 #include "ui/JoystickTutorial.h"
 #include "ui/LevelSelect.h"
+#include "ui/LevelStars.h"
 #include "ui/LevelsCleared.h"
 #include "ui/PauseMenu.h"
+#include "ui/PlayerProgress.h"
 #include "ui/ResultPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/TutorialHints.h"
@@ -265,9 +268,9 @@ TEST(LevelStarsRule, ParTimesOneAndAQuarterAndTwo) {
 
 TEST_F(GameMenuTest, StarsComeFromTheTimeAgainstTheShippedSolutionAndTheBestIsKept) {
     shippedLevels(1);
-    const int par = LevelStars::parOf(levelManager->currentLevel());
+    const int par = LevelPar::parOf(levelManager->currentLevel());
     ASSERT_GT(par, 0);
-    EXPECT_EQ(LevelStars::keyOf(levelManager->currentLevel()), "level01") << "the template's file name";
+    EXPECT_EQ(LevelPar::keyOf(levelManager->currentLevel()), "level01") << "the template's file name";
     start();
     struct Run {
         float parts;  // of par
@@ -286,6 +289,36 @@ TEST_F(GameMenuTest, StarsComeFromTheTimeAgainstTheShippedSolutionAndTheBestIsKe
     }
     host::Preferences::reload();
     EXPECT_EQ(PlayerProgress::bestStars("level01"), 3) << "kept on disk";
+}
+
+// The menus know the level loop only through the link the application fills in: its numbers and
+// templates must be the level manager's, an earlier level played again included.
+TEST_F(GameMenuTest, TheLinkGivesTheMenusTheLevelManagersNumbersAndTemplates) {
+    data.level = 5;
+    shippedLevels(3);
+    const GameMenuLink& link = GameMenuLink::get();
+    ASSERT_TRUE(link.levels && link.levelKeyAt && link.levelParAt);
+    ASSERT_TRUE(link.nextLevel && link.retryLevel && link.playLevel);
+    struct Case {
+        int play;  // the number handed to playLevel, 0 for none
+        int played, index;
+        const char* key;
+    } cases[] = {{0, 5, 1, "level02"}, {2, 2, 1, "level02"}, {1, 1, 0, "level01"},
+                 {5, 5, 1, "level02"}, {3, 3, 2, "level03"}, {6, 3, 2, "level03"}};
+    for (const Case& k : cases) {
+        if (k.play) levelManager->playLevel(k.play);
+        const std::optional<GameMenuLink::Levels> levels = link.levelsNow();
+        ASSERT_TRUE(levels) << k.play;
+        EXPECT_EQ(levels->saved, 5) << k.play;
+        EXPECT_EQ(levels->played, k.played) << k.play;
+        EXPECT_EQ(levels->index, k.index) << k.play;
+        EXPECT_EQ(levels->count, 3u) << k.play;
+        EXPECT_EQ(link.levelKeyAt(std::size_t(levels->index)), k.key) << k.play;
+        EXPECT_EQ(link.levelParAt(std::size_t(levels->index)), LevelPar::parOf(levelManager->currentLevel())) << k.play;
+        EXPECT_GT(link.levelParAt(std::size_t(levels->index)), 0) << k.play;
+    }
+    EXPECT_EQ(link.levelKeyAt(3), "") << "past the list";
+    EXPECT_EQ(link.levelParAt(3), 0) << "past the list";
 }
 
 TEST_F(GameMenuTest, TheResultDimsTheGameAndComesIn) {

@@ -16,6 +16,7 @@
 #include "host/input/InputSystem.h"
 #include "host/platform/Platform.h"
 #include "host/render/NullRenderer.h"
+#include "host/scene/SceneLoader.h"
 #include "host/window/Window.h"
 
 namespace host {
@@ -66,6 +67,8 @@ bool Engine::setUp() {
     InputSystem::install(*_world).feed().resize(_renderer->width(), _renderer->height());
     _world->setClock(_windowed ? std::unique_ptr<Clock>(std::make_unique<RealClock>())
                                : std::make_unique<FixedStepClock>(kHeadlessStep));
+    // Headless runs repeat their log: background scene loads take the same frames every time.
+    if (!_windowed) SceneLoader::of(*_world).setDeterministic(true);
     return true;
 }
 

@@ -70,7 +70,10 @@ public:
     GameObject* entry(const Json& e, Transform* parent, FileScope& scope, const std::string& parentPath,
                       const std::string& label, int depth);
     GameObject* instantiate(const ObjectTemplate& tmpl, Transform* parent, int depth);
-    void applyFields();
+    void applyFields() { applyFields(0, _pending.size()); }
+    // Applies the pending fields [from, from + count) (clamped); returns how many were applied.
+    std::size_t applyFields(std::size_t from, std::size_t count);
+    std::size_t pendingCount() const { return _pending.size(); }
 
     FileScope& addScope(std::string file, bool isTemplate) { return _scopes.emplace_back(std::move(file), isTemplate); }
     bool failed() const { return _failed; }
@@ -347,9 +350,11 @@ void Builder::overrides(const Json& list, GameObject& root, FileScope& scope, co
     }
 }
 
-void Builder::applyFields() {
+std::size_t Builder::applyFields(std::size_t from, std::size_t count) {
     // In build order: a template's own values first, then the overrides of the files placing it.
-    for (auto& p : _pending) {
+    std::size_t end = std::min(_pending.size(), from + count);
+    for (std::size_t i = from; i < end; ++i) {
+        auto& p = _pending[i];
         const TypeInfo* type = TypeRegistry::instance().typeOf(*p.component);
         if (!type) {
             logError(p.scope->file, p.where, "the component's type is not registered");
@@ -360,6 +365,7 @@ void Builder::applyFields() {
         for (auto& problem : problems)
             logError(p.scope->file, p.where + ", field '" + problem.field + "'", problem.message);
     }
+    return end > from ? end - from : 0;
 }
 
 }  // namespace
@@ -387,6 +393,78 @@ bool buildScene(World& world, std::string_view text, const std::string& file) {
         logContentError(file, e.what());
         return false;
     }
+}
+
+std::shared_ptr<const TemplateData> parseSceneText(std::string_view text, const std::string& file, std::string& error) {
+    try {
+        auto doc = std::make_shared<TemplateData>();
+        if (!parseJson(text, doc->root, error)) return error = file + ": " + error, nullptr;
+        if (!doc->root.is_object()) return error = file + ": expected a JSON object with \"objects\"" + got(doc->root), nullptr;
+        auto objects = doc->root.find("objects");
+        if (objects == doc->root.end() || !objects->is_array())
+            return error = file + ": a scene needs an \"objects\" array", nullptr;
+        return doc;
+    } catch (const std::exception& e) {
+        error = file + ": " + e.what();
+        return nullptr;
+    }
+}
+
+// Fields are applied this many components at a time: a step stays small next to one object.
+constexpr std::size_t kFieldsPerStep = 16;
+
+struct SceneBuild::Impl {
+    Impl(World& world, std::shared_ptr<const TemplateData> doc, std::string file)
+        : doc(std::move(doc)), builder(world), scope(builder.addScope(std::move(file), false)),
+          objects(this->doc->root["objects"]) {}
+    std::shared_ptr<const TemplateData> doc;
+    Builder builder;
+    FileScope& scope;
+    const Json& objects;
+    std::size_t nextObject = 0;
+    std::size_t nextField = 0;
+    bool failed = false;
+    bool done = false;
+};
+
+SceneBuild::SceneBuild(World& world, std::shared_ptr<const TemplateData> doc, std::string file)
+    : _impl(std::make_unique<Impl>(world, std::move(doc), std::move(file))) {
+    for (auto& [key, value] : _impl->doc->root.items())
+        if (key != "objects") Log::error(_impl->scope.file + ": unknown member '" + key + "'");
+}
+
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::step() {
+    Impl& b = *_impl;
+    if (b.done || b.failed) return false;
+    try {
+        if (b.nextObject < b.objects.size()) {
+            std::size_t i = b.nextObject++;
+            if (GameObject* go = b.builder.entry(b.objects[i], nullptr, b.scope, "", fmt::format("objects[{}]", i), 0))
+                b.scope.tops.push_back(go);
+            // A structural error fails the build once the whole file has been looked at.
+            if (b.nextObject == b.objects.size() && b.builder.failed()) b.failed = true;
+        } else {
+            b.nextField += b.builder.applyFields(b.nextField, kFieldsPerStep);
+            if (b.nextField >= b.builder.pendingCount()) b.done = true;
+        }
+    } catch (const std::exception& e) {
+        Log::error(b.scope.file + ": " + e.what());
+        b.failed = true;
+    }
+    return !b.done && !b.failed;
+}
+
+bool SceneBuild::done() const { return _impl->done; }
+bool SceneBuild::failed() const { return _impl->failed; }
+
+float SceneBuild::fraction() const {
+    const Impl& b = *_impl;
+    if (b.done) return 1.0f;
+    // Objects and field sets weigh the same; the pending count is known only once objects are built.
+    std::size_t total = b.objects.size() + b.builder.pendingCount();
+    return total == 0 ? 0.0f : float(b.nextObject + b.nextField) / float(total);
 }
 
 GameObject* buildTemplate(World& world, const ObjectTemplate& tmpl, Transform* parent) {

@@ -7,6 +7,8 @@
 // build in a World batch, so creation hooks run after both passes.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,7 @@ class GameObject;
 class ObjectTemplate;
 class Transform;
 class World;
+struct TemplateData;
 
 namespace content {
 
@@ -24,6 +27,34 @@ namespace content {
 // unknown component type, a missing template, a template cycle); the objects already created are
 // left for the caller to unload. Bad field values are logged and leave their fields unset.
 bool buildScene(World& world, std::string_view text, const std::string& file);
+
+// Parses a scene file's text and checks its outer shape (an object with an "objects" array).
+// Touches no engine state and logs nothing, so a loader thread may call it; nullptr with `error`
+// set ("<file>: <reason>") when the text is not a scene.
+std::shared_ptr<const TemplateData> parseSceneText(std::string_view text, const std::string& file, std::string& error);
+
+// A scene file built a piece at a time, for loads spread over several frames: each step() builds
+// one top-level object (with its children and templates) or applies the fields of a few
+// components, into the world's active scene. The caller wraps the steps in a World batch, as
+// buildScene's caller does; the two passes and their error rules are those of buildScene.
+class SceneBuild {
+public:
+    SceneBuild(World& world, std::shared_ptr<const TemplateData> doc, std::string file);
+    ~SceneBuild();
+    SceneBuild(const SceneBuild&) = delete;
+    SceneBuild& operator=(const SceneBuild&) = delete;
+
+    // One piece of work; false once nothing is left (or the build failed).
+    bool step();
+    bool done() const;
+    bool failed() const;
+    // Share of the work done, 0..1.
+    float fraction() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
 
 // Builds a template's object tree under `parent` (its root keeps the template's local pose).
 // nullptr, after error lines and with the partial tree destroyed, when it cannot be built.

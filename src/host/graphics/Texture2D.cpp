@@ -29,6 +29,24 @@ Texture2D Texture2D::fromImage(Image image, TextureFormat format) {
     return t;
 }
 
+Color Texture2D::getPixel(int x, int y) const {
+    if (_image.empty()) return {0, 0, 0, 1};
+    const std::uint8_t* p =
+        &_image.rgba[offsetOf(_image, std::clamp(x, 0, width() - 1), std::clamp(y, 0, height() - 1))];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Texture2D::setPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return false;
+    std::uint8_t* p = &_image.rgba[offsetOf(_image, x, y)];
+    auto byte = [](float v) { return std::uint8_t(std::lround(clamp01(v) * 255.0f)); };
+    p[0] = byte(color.r);
+    p[1] = byte(color.g);
+    p[2] = byte(color.b);
+    p[3] = byte(color.a);
+    return true;
+}
+
 std::vector<std::uint8_t> Texture2D::getPixels(int x, int y, int w, int h) const {
     int x0 = std::clamp(x, 0, width()), y0 = std::clamp(y, 0, height());
     int x1 = std::clamp(x + w, x0, width()), y1 = std::clamp(y + h, y0, height());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/math/Math.h"
 #include "host/render/Image.h"
 #include "host/render/RenderFrame.h"
 
@@ -26,6 +27,11 @@ public:
     bool mipChain() const { return _mipChain; }
     const Image& image() const { return _image; }
 
+    // The pixel at (x, y) as a colour in 0..1; coordinates outside are clamped to the edge. Opaque
+    // black for an empty texture.
+    Color getPixel(int x, int y) const;
+    // Sets the pixel at (x, y); false (nothing changed) outside the texture.
+    bool setPixel(int x, int y, Color color);
     // RGBA bytes of the block, bottom row first; the block is clipped to the texture.
     std::vector<std::uint8_t> getPixels(int x, int y, int blockWidth, int blockHeight) const;
     // Writes RGBA bytes (bottom row first) into the block; false when the sizes disagree.

@@ -113,6 +113,7 @@ public:
         else if (isWord(cmd, "stick")) stick(args);
         else if (isWord(cmd, "key")) key(args);
         else if (isWord(cmd, "pointer")) pointer(args);
+        else if (isWord(cmd, "touches")) touches(args);
         else if (isWord(cmd, "touch")) touch(args);
         else if (isWord(cmd, "mouse")) mouse(args);
         else if (isWord(cmd, "scroll")) scroll(args);
@@ -326,6 +327,24 @@ private:
         pointerLike(args, {InputActionKind::TouchDown, InputActionKind::TouchMove, InputActionKind::TouchUp, id, false},
                     v, named("touch", v));
     }
+
+    // Several fingers at once (ids 0, 1, ...), each a tap or a hold over the range at its place:
+    // "touches X1 Y1 X2 Y2 X3 Y3" is the three-finger hold of a gesture.
+    void touches(Args& args) {
+        std::vector<Vec2> at;
+        while (args.left()) {
+            if (at.size() == kMaxFingers) throw LineError("touches: at most 10 fingers");
+            at.push_back(args.position());
+        }
+        if (at.empty()) throw LineError("touches: missing positions");
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            Device d{InputActionKind::TouchDown, InputActionKind::TouchMove, InputActionKind::TouchUp, std::int64_t(i),
+                     false};
+            press(d, _first, at[i]);
+            release(d, _last + 1, std::nullopt, true);
+        }
+    }
+    static constexpr std::size_t kMaxFingers = 10;
 
     void mouse(Args& args) {
         Verb v = takeVerb(args);

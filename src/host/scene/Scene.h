@@ -23,6 +23,7 @@ public:
 
 private:
     friend class World;
+    friend class SceneLoader;
     class World* _world = nullptr;
     int _handle = 0;
     std::string _name;

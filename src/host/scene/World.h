@@ -182,6 +182,7 @@ private:
     friend class GameObject;
     friend class Behaviour;
     friend class Transform;
+    friend class SceneLoader;  // builds scenes over several frames (SceneLoader.h)
 
     void installSystems();
     // By index over the size at the start: a system added by a hook during the walk (a layer

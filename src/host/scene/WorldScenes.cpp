@@ -45,6 +45,7 @@ Scene* World::sceneByHandle(int handle) const {
 }
 
 void World::unloadSceneNow(Scene& scene) {
+    bool wasLoaded = scene._loaded;  // a scene whose load failed was never announced
     for (GameObject* go : scene.rootObjects()) destroyObjectNow(*go);
     scene._loaded = false;
     if (_active == &scene) {
@@ -52,8 +53,10 @@ void World::unloadSceneNow(Scene& scene) {
         for (auto& s : _scenes)
             if (s.get() != _persistent && s->isLoaded()) { _active = s.get(); break; }
     }
+    SceneHandle unloaded = handleOf(scene);
     _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; }),
                   _scenes.end());
+    if (wasLoaded) forEachSystem([&](WorldSystem& s) { s.onSceneUnloaded(*this, unloaded); });
 }
 
 void World::unloadScene(Scene& scene) {

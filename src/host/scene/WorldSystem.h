@@ -6,6 +6,7 @@ namespace host {
 
 class World;
 class Object;
+struct SceneHandle;
 
 class WorldSystem {
 public:
@@ -18,6 +19,8 @@ public:
     virtual void onEndOfFrame(World&) {}             // before deferred destroys
     // An object (scene object or component) is being destroyed; it is still readable.
     virtual void onObjectDestroyed(World&, Object&) {}
+    // A scene has been unloaded: its objects are destroyed and it is no longer listed.
+    virtual void onSceneUnloaded(World&, const SceneHandle&) {}
     // The world is shutting down; every object is still alive.
     virtual void onShutdown(World&) {}
 };

@@ -1,4 +1,4 @@
-#include "app/PlayerProgress.h"
+#include "ui/PlayerProgress.h"
 
 #include <algorithm>
 

@@ -1,18 +1,11 @@
-#include "app/LevelStars.h"
+#include "app/LevelPar.h"
 
 #include "app/AutoPlayer.h"
 #include "app/LevelSO.h"
 #include "host/content/AssetDatabase.h"
 #include "host/input/ScriptedInput.h"
 
-int LevelStars::starsFor(float frames, int par) {
-    if (par <= 0) return 3;
-    if (frames <= 1.25f * float(par)) return 3;
-    if (frames <= 2.0f * float(par)) return 2;
-    return 1;
-}
-
-int LevelStars::parOf(const LevelSO* level) {
+int LevelPar::parOf(const LevelSO* level) {
     const host::ObjectTemplate* prefab = level ? level->levelPrefab.get() : nullptr;
     if (!prefab) return 0;
     const std::string path = AutoPlayer::solutionPathFor(prefab->assetPath());
@@ -23,7 +16,7 @@ int LevelStars::parOf(const LevelSO* level) {
     return parsed ? parsed.script->lastFrame() : 0;
 }
 
-std::string LevelStars::keyOf(const LevelSO* level) {
+std::string LevelPar::keyOf(const LevelSO* level) {
     const host::ObjectTemplate* prefab = level ? level->levelPrefab.get() : nullptr;
     if (!prefab) return {};
     std::string_view path = prefab->assetPath();
