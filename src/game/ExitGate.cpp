@@ -7,6 +7,7 @@
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
 #include "game/Chick.h"
+#include "haptics/GameHaptics.h"
 #include "host/core/Registration.h"
 #include "host/graphics/Material.h"
 #include "host/graphics/MeshRenderer.h"
@@ -59,6 +60,7 @@ void ExitGate::onTriggerEnter(host::Collider& other) {
     stackChickens(chick.transform());
     _currentEggCount += 1;
     AudioPlayer::PlaySFX(AudioFX::ChickDelivered);
+    GameHaptics::chickDelivered();
     checkEggCount();
 }
 

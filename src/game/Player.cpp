@@ -5,6 +5,7 @@
 #include "game/BaseHandlableObject.h"
 #include "game/Chick.h"
 #include "game/WalkAnimation.h"
+#include "haptics/GameHaptics.h"
 #include "host/animation/AnimatorController.h"
 #include "host/core/Registration.h"
 #include "host/physics/components/CharacterController.h"
@@ -66,6 +67,7 @@ void Player::onTriggerEnter(host::Collider& other) {
     host::GameObject& egg = other.gameObject();
     if (!egg.compareTag("Egg")) return;
     world().destroy(&egg);
+    GameHaptics::eggHatched();
     if (host::ObjectTemplate* prefab = _chickPrefab.get()) {
         const host::Vec3 behind = transform().position() - transform().forward();
         if (host::GameObject* chick = world().instantiate(*prefab, behind, host::Quat::identity())) {

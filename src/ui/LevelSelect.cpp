@@ -10,10 +10,11 @@
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/UIImage.h"
 #include "host/ui/UIText.h"
+#include "localization/GameTexts.h"
+#include "localization/Localization.h"
 #include "ui/GameMenuLink.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayerProgress.h"
-#include "ui/PlayerTexts.h"
 
 HOST_REGISTER_COMPONENT(LevelSelect, "LevelSelect", "LevelSelect");
 
@@ -97,8 +98,12 @@ host::UIButton* LevelSelect::makeCard(int number, int stars, float width) {
     host::GameObject* label = world().createObject("Label", &card->transform());
     box(*label, {0.0f, 0.5f}, {0.0f, 0.5f}, {60.0f, 0.0f}, {width * 0.5f, _cardHeight});
     auto* text = label->addComponent<host::UIText>();
-    text->setText(PlayerTexts::kLevel + std::to_string(number));
+    text->setText(Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(number)}));
     text->setFontSize(72);
+    // Some languages' word for a level is twice as long as English's; it shrinks rather than runs on.
+    text->setBestFit(true);
+    text->setBestFitRange(30, 72);
+    text->setWrap(false);
     text->setBold(true);
     text->setAlignment(host::TextAnchor::MiddleLeft);
     text->setColor({0.27f, 0.22f, 0.40f, 1.0f});

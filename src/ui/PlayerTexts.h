@@ -4,7 +4,6 @@
 
 namespace PlayerTexts {
 
-inline constexpr const char* kLevel = "Level ";
 inline constexpr const char* kCubeHint = "hold still next to a cube to pick it up";
 inline constexpr const char* kConeHint = "stay out of the guards' vision cones";
 inline constexpr const char* kSpotted = "!";

@@ -6,12 +6,15 @@
 
 #include "core/VantorConstants.h"
 #include "core/VantorExtensions.h"
+#include "haptics/GameHaptics.h"
 #include "host/core/Log.h"
 #include "host/core/Registration.h"
 #include "host/input/Input.h"
 #include "host/scene/World.h"
 #include "host/ui/Graphic.h"  // complete for the registry's field description
 #include "host/ui/UIToggle.h"
+#include "localization/GameLanguages.h"
+#include "localization/LanguageButton.h"
 #include "persistence/BaseDatabase.h"
 
 HOST_REGISTER_COMPONENT(SettingsPanel, "SettingsPanel", "SettingsPanel");
@@ -23,6 +26,16 @@ bool anyDown(const host::Input& in, std::initializer_list<std::string_view> keys
 }
 
 host::UIToggle* toggleOf(const SettingsRow& row) { return dynamic_cast<host::UIToggle*>(row.control.get()); }
+
+LanguageButton* languageButtonOf(const SettingsRow& row) {
+    host::Selectable* control = row.control.get();
+    return control ? control->gameObject().getComponent<LanguageButton>() : nullptr;
+}
+
+int chosenLanguageId() {
+    const GameLanguages::Language* chosen = GameLanguages::chosen();
+    return chosen ? chosen->id : 0;
+}
 
 }  // namespace
 
@@ -87,7 +100,10 @@ void SettingsPanel::setSound(bool on) {
 }
 
 void SettingsPanel::setVibration(bool on) {
-    if (DataSO* data = _dataSO.get()) data->disableHaptic = !on;
+    if (DataSO* data = _dataSO.get()) {
+        data->disableHaptic = !on;
+        GameHaptics::applySwitch(*data);
+    }
     save();
     for (const SettingsRow& row : _rows)
         if (row.setting == kVibration) showRow(row);
@@ -105,6 +121,7 @@ void SettingsPanel::open() {
     time.timeScale = 0.0f;
     if (host::GameObject* panel = _panel.get()) panel->setActive(true);
     for (const SettingsRow& row : _rows) showRow(row);
+    _languageAtOpen = chosenLanguageId();
     selectRow(0);
 }
 
@@ -113,6 +130,9 @@ void SettingsPanel::close() {
     _open = false;
     world().time().timeScale = _timeScaleBeforeOpen;
     if (host::GameObject* panel = _panel.get()) panel->setActive(false);
+    // Labels translate themselves when they start, so a new language shows once the scene loads again.
+    if (chosenLanguageId() != _languageAtOpen)
+        if (host::Scene* scene = world().activeScene()) world().loadSceneDeferred(scene->name());
 }
 
 void SettingsPanel::selectRow(int index) {
@@ -124,7 +144,9 @@ void SettingsPanel::selectRow(int index) {
 
 void SettingsPanel::activateSelectedRow() {
     if (_selected < 0 || _selected >= int(_rows.size())) return;
-    if (host::UIToggle* toggle = toggleOf(_rows[std::size_t(_selected)])) toggle->setIsOn(!toggle->isOn());
+    const SettingsRow& row = _rows[std::size_t(_selected)];
+    if (host::UIToggle* toggle = toggleOf(row)) toggle->setIsOn(!toggle->isOn());
+    else if (LanguageButton* language = languageButtonOf(row)) language->nextLanguage();
 }
 
 void SettingsPanel::update() { readKeys(); }

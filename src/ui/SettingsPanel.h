@@ -30,6 +30,9 @@ class SettingsPanel : public host::Behaviour {
 public:
     static constexpr const char* kSound = "sound";
     static constexpr const char* kVibration = "vibration";
+    // A row whose control is a LanguageButton: activating it picks the next language, which
+    // applies when the panel closes (the scene is loaded again).
+    static constexpr const char* kLanguage = "language";
 
     void open();
     void close();
@@ -64,6 +67,7 @@ private:
     void readKeys();
 
     bool _open = false;
+    int _languageAtOpen = 0;  // the chosen language's id when the panel opened, 0 for none
     float _timeScaleBeforeOpen = 1.0f;
     int _selected = 0;
     std::vector<std::pair<host::Ref<host::Selectable>, int>> _listeners;

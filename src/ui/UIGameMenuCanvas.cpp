@@ -7,11 +7,12 @@
 #include "core/VantorExtensions.h"
 #include "host/core/Registration.h"
 #include "host/scene/World.h"
+#include "localization/GameTexts.h"
+#include "localization/Localization.h"
 #include "persistence/BaseDatabase.h"
 #include "ui/LevelStars.h"
 #include "ui/LevelsCleared.h"
 #include "ui/PlayerProgress.h"
-#include "ui/PlayerTexts.h"
 #include "ui/ResultPanel.h"
 
 HOST_REGISTER_COMPONENT(UIGameMenuCanvas, "UIGameMenuCanvas", "UIGameMenuCanvas");
@@ -47,7 +48,8 @@ void UIGameMenuCanvas::refresh() {
     // Without a level manager the label keeps its text; the result parts still hide.
     if (const std::optional<GameMenuLink::Levels> levels = link.levelsNow()) {
         if (host::UIText* label = _levelText.get())
-            label->setText(PlayerTexts::kLevel + std::to_string(levels->played));
+            label->setText(
+                Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(levels->played)}));
         const auto index = std::size_t(levels->index);
         _levelKey = link.levelKeyAt ? link.levelKeyAt(index) : std::string();
         _par = link.levelParAt ? link.levelParAt(index) : 0;

@@ -26,6 +26,8 @@ TEST(ProgramOptions, ParsesEveryFlag) {
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(host::parseProgramOptions({}).options->scene, "Main");
+    EXPECT_EQ(host::parseProgramOptions({}).options->platform, "desktop");
+    EXPECT_EQ(host::parseProgramOptions({"--platform", "android:26:es-ES"}).options->platform, "android:26:es-ES");
 }
 
 TEST(ProgramOptions, RejectsWrongCommandLines) {
@@ -42,6 +44,9 @@ TEST(ProgramOptions, RejectsWrongCommandLines) {
         {{"--seed", "x"}, "--seed"},
         {{"--data-dir"}, "--data-dir"},
         {{"--screenshot"}, "--screenshot"},
+        {{"--platform"}, "--platform"},
+        {{"--platform", "android:0"}, "--platform: the API level"},
+        {{"--platform", "ios"}, "--platform: 'ios' is not a platform"},
         // Numbers are read in 64 bits and checked against the flag's range, never truncated.
         {{"--frames", "4294967297"}, "--frames needs a whole number of frames: '4294967297' is out of range (0 to 2147483647)"},
         {{"--frames", "2147483648"}, "out of range"},

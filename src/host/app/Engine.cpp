@@ -15,6 +15,7 @@
 #include "host/files/Files.h"
 #include "host/graphics/RenderSystem.h"
 #include "host/input/InputSystem.h"
+#include "host/platform/Platform.h"
 #include "host/render/NullRenderer.h"
 #include "host/scene/SceneLoader.h"
 #include "host/window/Window.h"
@@ -69,6 +70,10 @@ bool Engine::setUp() {
         _setUpFailureStatus = 2;
         return false;
     }
+    std::string platformError;
+    std::unique_ptr<Platform> platform = Platform::create(_options.platform, platformError);
+    if (!platform) Log::warning("[Engine::setUp] --platform: " + platformError + "; running as the desktop");
+    Platform::install(std::move(platform));
     _world = std::make_unique<World>(_context);
     _world->setSceneLoader(&loadSceneFile);
     if (!setUpInput() || !setUpDisplay() || !setUpAudio()) return false;

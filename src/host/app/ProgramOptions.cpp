@@ -7,6 +7,7 @@
 
 #include "host/context/EngineContext.h"
 #include "host/core/Printable.h"
+#include "host/platform/Platform.h"
 
 namespace host {
 
@@ -74,6 +75,7 @@ std::string programUsage() {
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --size WxH          window and headless screen size in pixels (e.g. 1000x600)\n"
            "  --audio-out FILE    with --headless: write the sound of the run to FILE as WAV\n"
+           "  --platform P        desktop (default), or a simulated Android device android:API[:LOCALE]\n"
            "  --help              show this text\n";
 }
 
@@ -116,6 +118,10 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
             if (!value(o.assetDir)) return {std::nullopt, "--assets needs a directory"};
         } else if (a == "--level") {
             if (!value(o.levelFile)) return {std::nullopt, "--level needs a level template file"};
+        } else if (a == "--platform") {
+            std::string error;
+            if (!value(o.platform)) return {std::nullopt, "--platform needs desktop or android:API[:LOCALE]"};
+            if (!Platform::create(o.platform, error)) return {std::nullopt, "--platform: " + error};
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
         } else if (a == "--size") {

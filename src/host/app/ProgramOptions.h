@@ -23,6 +23,7 @@ struct ProgramOptions {
     std::string screenshot;       // PNG of the last frame
     std::string audioOut;         // WAV of the mix, rendered at a fixed rate (headless only)
     int width = 0, height = 0;    // --size WxH in pixels; 0 x 0: the default size
+    std::string platform = "desktop";  // "desktop" or a simulated "android:API[:LOCALE]"
     bool help = false;
 };
 

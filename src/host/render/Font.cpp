@@ -6,8 +6,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <cstdio>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host/context/EngineContext.h"
 #include "host/core/Log.h"
@@ -21,10 +23,21 @@ constexpr float kAtlasEm = 40.0f;
 constexpr int kSpread = 5;
 constexpr int kStartAtlas = 512;
 constexpr int kMaxAtlas = 4096;
+// The fallback face for the scripts DejaVu lacks (Chinese, Japanese), from fonts-droid-fallback.
+constexpr const char* kCjkFace = "DroidSansFallbackFull.ttf";
 
+// Where a code point is drawn from: the first face of the chain that has a glyph for it.
 struct Metric {
+    int face = -1;  // -1: no face has it; it takes no room and is not drawn
     int glyph = 0;
-    int advance = 0;  // font units
+    float advance = 0;  // ems
+};
+
+struct Face {
+    std::string path;
+    std::vector<uint8_t> ttf;
+    stbtt_fontinfo info{};
+    float unitsPerEm = 1.0f;  // font units per em, from the em scale
 };
 
 struct AtlasGlyph {
@@ -34,13 +47,12 @@ struct AtlasGlyph {
 }  // namespace
 
 struct Font::Impl {
-    std::string path;
-    std::vector<uint8_t> ttf;
-    stbtt_fontinfo info{};
-    bool loaded = false;
-    int ascent = 0, descent = 0, lineGap = 0;  // font units, descent negative
-    float unitsPerEm = 1.0f;                   // font units per em, from the em scale
+    std::string path;          // of the first face, for messages
+    std::vector<Face> faces;   // the chain, first face first; only faces that loaded
+    bool loaded = false;       // the first face loaded
+    float ascent = 0, descent = 0, lineGap = 0;  // ems of the first face, descent negative
     mutable std::unordered_map<uint32_t, Metric> metrics;
+    mutable std::unordered_set<uint32_t> missingLogged;
     std::unordered_map<uint32_t, AtlasGlyph> glyphs;
     std::vector<uint8_t> atlas;
     int atlasSize = kStartAtlas;
@@ -52,13 +64,22 @@ struct Font::Impl {
         auto it = metrics.find(cp);
         if (it != metrics.end()) return it->second;
         Metric m;
-        m.glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        int lsb = 0;
-        stbtt_GetGlyphHMetrics(&info, m.glyph, &m.advance, &lsb);
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            int glyph = stbtt_FindGlyphIndex(&faces[i].info, static_cast<int>(cp));
+            if (glyph == 0) continue;
+            int advance = 0, lsb = 0;
+            stbtt_GetGlyphHMetrics(&faces[i].info, glyph, &advance, &lsb);
+            m = {static_cast<int>(i), glyph, static_cast<float>(advance) / faces[i].unitsPerEm};
+            break;
+        }
+        // A line break or tab needs no glyph; anything else missing from every face is worth a line.
+        if (m.face < 0 && cp >= 0x20 && missingLogged.insert(cp).second) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+            Log::warning("[Font::layout] No face of '" + path + "' has " + hex + "; it is not drawn");
+        }
         return metrics.emplace(cp, m).first->second;
     }
-
-    float emScale(float px) const { return px / unitsPerEm; }
 
     void growAtlas() {
         int bigger = atlasSize * 2;
@@ -93,9 +114,12 @@ struct Font::Impl {
         auto it = glyphs.find(cp);
         if (it != glyphs.end()) return it->second;
         AtlasGlyph g;
+        const Metric& m = metric(cp);
+        if (m.face < 0) return glyphs.emplace(cp, g).first->second;
+        const stbtt_fontinfo& info = faces[static_cast<std::size_t>(m.face)].info;
         int w = 0, h = 0, xoff = 0, yoff = 0;
         float scale = stbtt_ScaleForMappingEmToPixels(&info, kAtlasEm);
-        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, metric(cp).glyph, kSpread, 128,
+        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, m.glyph, kSpread, 128,
                                                128.0f / kSpread, &w, &h, &xoff, &yoff);
         if (sdf && w > 0 && h > 0) {
             if (place(w, h, g.x, g.y)) {
@@ -116,15 +140,20 @@ struct Font::Impl {
         return glyphs.emplace(cp, g).first->second;
     }
 
+    // Ems; glyphs of different faces are not kerned against each other.
     float kern(uint32_t a, uint32_t b) const {
-        return static_cast<float>(stbtt_GetGlyphKernAdvance(&info, metric(a).glyph, metric(b).glyph));
+        const Metric& ma = metric(a);
+        const Metric& mb = metric(b);
+        if (ma.face < 0 || ma.face != mb.face) return 0.0f;
+        const Face& f = faces[static_cast<std::size_t>(ma.face)];
+        return static_cast<float>(stbtt_GetGlyphKernAdvance(&f.info, ma.glyph, mb.glyph)) / f.unitsPerEm;
     }
 
-    // Width in font units of the line [begin, end) of code points.
+    // Width in ems of the line [begin, end) of code points.
     float lineUnits(const uint32_t* begin, const uint32_t* end) const {
         float w = 0;
         for (const uint32_t* p = begin; p != end; ++p) {
-            w += static_cast<float>(metric(*p).advance);
+            w += metric(*p).advance;
             if (p + 1 != end) w += kern(*p, *(p + 1));
         }
         return w;
@@ -155,6 +184,10 @@ void decodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
 }
 
 namespace {
+std::vector<std::string> gameFaces(const char* first) {
+    return {std::string(HATCHWAY_FONT_DIR) + "/" + first, std::string(HATCHWAY_FONT_DIR) + "/" + kCjkFace};
+}
+
 // A context's two faces: their atlases grow as texts are laid out, so contexts never share them.
 struct Faces {
     std::unique_ptr<Font> regular, bold;
@@ -164,30 +197,62 @@ Faces& faces() { return EngineContext::current().state<Faces>(); }
 
 Font& Font::regular() {
     auto& face = faces().regular;
-    if (!face) face = std::make_unique<Font>(std::string(HATCHWAY_FONT_DIR) + "/DejaVuSans.ttf");
+    if (!face) face = std::make_unique<Font>(gameFaces("DejaVuSans.ttf"));
     return *face;
 }
 
 Font& Font::boldFace() {
     auto& face = faces().bold;
-    if (!face) face = std::make_unique<Font>(std::string(HATCHWAY_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+    if (!face) face = std::make_unique<Font>(gameFaces("DejaVuSans-Bold.ttf"));
     return *face;
 }
 
-Font::Font(const std::string& ttfPath) : _impl(std::make_unique<Impl>()) {
+Font::Font(const std::string& ttfPath) : Font(std::vector<std::string>{ttfPath}) {}
+
+Font::Font(const std::vector<std::string>& facePaths) : _impl(std::make_unique<Impl>()) {
     Impl& f = *_impl;
-    f.path = ttfPath;
+    f.path = facePaths.empty() ? std::string() : facePaths.front();
     f.atlas.assign(static_cast<std::size_t>(f.atlasSize) * f.atlasSize, 0);
-    std::ifstream in(ttfPath, std::ios::binary);
-    if (in) f.ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (f.ttf.empty() || !stbtt_InitFont(&f.info, f.ttf.data(), stbtt_GetFontOffsetForIndex(f.ttf.data(), 0))) {
-        Log::error("[Font] Cannot load font '" + ttfPath + "'");
-        return;
+    for (std::size_t i = 0; i < facePaths.size(); ++i) {
+        Face face;
+        face.path = facePaths[i];
+        std::ifstream in(face.path, std::ios::binary);
+        if (in) face.ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (face.ttf.empty() ||
+            !stbtt_InitFont(&face.info, face.ttf.data(), stbtt_GetFontOffsetForIndex(face.ttf.data(), 0))) {
+            // Without its first face the font draws nothing; without a fallback only that script.
+            if (i == 0) {
+                Log::error("[Font] Cannot load font '" + face.path + "'");
+                return;
+            }
+            Log::warning("[Font] Cannot load the fallback font '" + face.path + "'");
+            continue;
+        }
+        face.unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&face.info, 1.0f);
+        // The info points into the bytes' heap buffer, which moving the face keeps in place.
+        f.faces.push_back(std::move(face));
     }
     f.loaded = true;
-    stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);
-    f.unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
+    const Face& first = f.faces.front();
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&first.info, &ascent, &descent, &lineGap);
+    f.ascent = static_cast<float>(ascent) / first.unitsPerEm;
+    f.descent = static_cast<float>(descent) / first.unitsPerEm;
+    f.lineGap = static_cast<float>(lineGap) / first.unitsPerEm;
 }
+
+bool Font::covers(uint32_t codePoint) const { return _impl->loaded && _impl->metric(codePoint).face >= 0; }
+
+std::vector<uint32_t> Font::missingGlyphs(std::string_view utf8) const {
+    std::vector<uint32_t> cps, missing;
+    decodeUtf8(utf8, cps);
+    for (uint32_t cp : cps)
+        if (cp != '\n' && !covers(cp) && std::find(missing.begin(), missing.end(), cp) == missing.end())
+            missing.push_back(cp);
+    return missing;
+}
+
+int Font::faceCount() const { return static_cast<int>(_impl->faces.size()); }
 
 Font::~Font() = default;
 
@@ -195,13 +260,13 @@ bool Font::isLoaded() const { return _impl->loaded; }
 
 float Font::lineHeight(float px) const {
     const Impl& f = *_impl;
-    return f.loaded ? static_cast<float>(f.ascent - f.descent + f.lineGap) * f.emScale(px) : 0.0f;
+    return f.loaded ? (f.ascent - f.descent + f.lineGap) * px : 0.0f;
 }
 
-float Font::ascent(float px) const { return _impl->loaded ? static_cast<float>(_impl->ascent) * _impl->emScale(px) : 0; }
+float Font::ascent(float px) const { return _impl->loaded ? _impl->ascent * px : 0; }
 
 float Font::descent(float px) const {
-    return _impl->loaded ? -static_cast<float>(_impl->descent) * _impl->emScale(px) : 0;
+    return _impl->loaded ? -_impl->descent * px : 0;
 }
 
 Vec2 Font::measureBlock(std::string_view utf8, float px) const {
@@ -222,7 +287,7 @@ Vec2 Font::measureBlock(std::string_view utf8, float px) const {
         }
     }
     float height = static_cast<float>(lines - 1) * lineHeight(px) + ascent(px) + descent(px);
-    return {widest * f.emScale(px), height};
+    return {widest * px, height};
 }
 
 float Font::measure(std::string_view utf8, float px) const { return measureBlock(utf8, px).x; }
@@ -248,7 +313,7 @@ void Font::layout(std::string_view utf8, float px, TextAlign align, std::vector<
     if (!f.loaded || utf8.empty()) return;
     std::vector<uint32_t> cps;
     decodeUtf8(utf8, cps);
-    const float scale = f.emScale(px);
+    const float scale = px;  // metrics are in ems
     const float k = px / kAtlasEm;  // atlas pixels to output pixels
     const float line = lineHeight(px);
     float baseline = -0.5f * measureBlock(utf8, px).y + ascent(px);
@@ -266,7 +331,7 @@ void Font::layout(std::string_view utf8, float px, TextAlign align, std::vector<
                                static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.x + g.w),
                                static_cast<float>(g.y + g.h)});
             }
-            pen += static_cast<float>(f.metric(*c).advance) * scale;
+            pen += f.metric(*c).advance * scale;
             if (c + 1 != p) pen += f.kern(*c, *(c + 1)) * scale;
         }
         if (p == end) break;

@@ -1,5 +1,8 @@
 // Text measuring and glyph layout for the game's two faces, with a signed-distance glyph atlas
 // that renderers upload; no GPU code here, so the UI layer can lay out labels without a renderer.
+// A font is a chain of faces: each code point is drawn from the first face that has it (DejaVu
+// for Latin, Greek and Cyrillic, then Droid Sans Fallback for Chinese and Japanese); one that no
+// face has takes no room and is not drawn (never a box), with one warning line per code point.
 #pragma once
 
 #include <cstdint>
@@ -25,15 +28,26 @@ public:
     // The game's faces, DejaVu Sans and DejaVu Sans Bold, of the current engine context, loaded on
     // first use. A face whose file cannot be read logs an error once and measures every text as empty.
     static Font& regular();
+    // (Both fall back to Droid Sans Fallback, which has no bold face.)
     static Font& boldFace();
     static Font& get(bool bold) { return bold ? boldFace() : regular(); }
 
     explicit Font(const std::string& ttfPath);
+    // A chain of faces, first face first. Metrics (ascent, line height) come from the first face;
+    // without it the font is not loaded, without a later face only its glyphs are missing.
+    explicit Font(const std::vector<std::string>& facePaths);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     bool isLoaded() const;
+    // Faces of the chain that loaded.
+    int faceCount() const;
+    // True when a face of the chain has a glyph for the code point.
+    bool covers(uint32_t codePoint) const;
+    // The code points of `utf8` that no face has, each once, in order of appearance (line feeds
+    // are not glyphs and never listed).
+    std::vector<uint32_t> missingGlyphs(std::string_view utf8) const;
 
     // All sizes are the em size in pixels (like a CSS font-size).
     // Width of the widest line of `utf8`, kerning included.

@@ -1,5 +1,7 @@
 #include "host/ui/UIText.h"
 
+#include <vector>
+
 #include "host/core/Registration.h"
 #include "host/render/Font.h"
 
@@ -18,6 +20,55 @@ float UIText::preferredHeight() const {
     const std::string& shown = _laidOut ? _shown : _text;
     return Font::get(_bold).measureBlock(shown, usedFontSize()).y;
 }
+
+namespace {
+
+// Chinese and Japanese are written without spaces: a line may break between any two of their
+// characters, except before closing punctuation and the long vowel mark.
+bool isCjk(uint32_t cp) {
+    return (cp >= 0x3040 && cp <= 0x30FF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
+}
+
+bool mayNotStartALine(uint32_t cp) {
+    static constexpr char32_t kClosing[] = U"、。，．：；！？）」』】〉》ー・ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+    for (char32_t c : kClosing)
+        if (c && c == cp) return true;
+    return false;
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// A word between spaces, cut where a line may break inside it; every piece after the first is
+// joined to the one before it without a space.
+std::vector<std::string> breakablePieces(std::string_view word) {
+    std::vector<uint32_t> cps;
+    decodeUtf8(word, cps);
+    std::vector<std::string> pieces(1);
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        if (i > 0 && (isCjk(cps[i - 1]) || isCjk(cps[i])) && !mayNotStartALine(cps[i])) pieces.emplace_back();
+        appendUtf8(pieces.back(), cps[i]);
+    }
+    return pieces;
+}
+
+}  // namespace
 
 // Greedy: as many words on a line as fit; a word wider than the line stands alone.
 std::string UIText::wrapped(float width, float size) const {
@@ -39,15 +90,18 @@ std::string UIText::wrapped(float width, float size) const {
         while (at <= paragraph.size()) {
             std::size_t space = paragraph.find(' ', at);
             std::string_view word = paragraph.substr(at, space == std::string::npos ? std::string::npos : space - at);
-            if (!any) {
-                line.assign(word);
-                any = true;
-            } else {
-                std::string candidate = line + " " + std::string(word);
+            std::vector<std::string> pieces = breakablePieces(word);
+            for (std::size_t p = 0; p < pieces.size(); ++p) {
+                if (!any) {
+                    line = pieces[p];
+                    any = true;
+                    continue;
+                }
+                std::string candidate = line + (p == 0 ? " " : "") + pieces[p];
                 if (font.measure(candidate, size) <= width + kFitSlack) line = std::move(candidate);
                 else {
                     flushLine();
-                    line.assign(word);
+                    line = pieces[p];
                 }
             }
             if (space == std::string::npos) break;

@@ -1,0 +1,42 @@
+// The language button shows the language in use and saves the next one on a click.
+#include <gtest/gtest.h>
+
+#include "HeadlessWorld.h"
+#include "host/context/EngineContext.h"
+#include "host/files/Preferences.h"
+#include "localization/GameLanguages.h"
+#include "localization/LanguageButton.h"
+
+namespace {
+
+class LanguageButtonTest : public testing_support::HeadlessWorld {
+protected:
+    // In the fixture's own context: the world runs its frames in that one.
+    LanguageButtonTest() {
+        host::GameObject* button = make("Language Button");
+        _label = make("Label", &button->transform())->addComponent<host::UIText>();
+        _button = button->addComponent<LanguageButton>();
+    }
+    host::UIText* _label = nullptr;
+    LanguageButton* _button = nullptr;
+};
+
+TEST_F(LanguageButtonTest, ShowsTheLanguageInUseAndCyclesThroughTheShippedOnes) {
+    GameLanguages::choose(GameLanguages::byCode("it-IT"));
+    frames(1);
+    EXPECT_EQ(_label->text(), "Italiano");
+    _button->nextLanguage();
+    EXPECT_EQ(_label->text(), "Русский");
+    host::Preferences::reload();
+    EXPECT_EQ(GameLanguages::chosen(), GameLanguages::byCode("ru-RU")) << "the choice is saved at once";
+    for (std::size_t i = 0; i < GameLanguages::shipped().size(); ++i) _button->nextLanguage();
+    EXPECT_EQ(_label->text(), "Русский") << "a full round comes back";
+}
+
+TEST_F(LanguageButtonTest, WithoutAChoiceShowsTheLanguageOfTheDeviceCodeOrEnglish) {
+    frames(1);
+    // Nothing loaded translations in this context, so the device code is unknown: English.
+    EXPECT_EQ(_label->text(), "English");
+}
+
+}  // namespace
