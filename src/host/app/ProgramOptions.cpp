@@ -15,7 +15,7 @@ namespace {
 // A whole decimal number in [low, high], 64 bits wide; otherwise the reason for the error line.
 template <class T> std::optional<T> parseNumber(const std::string& s, T low, T high, std::string& reason) {
     const std::string outOfRange =
-        "'" + s + "' is out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")";
+        "'" + printable(s) + "' is out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")";
     if constexpr (std::is_unsigned_v<T>) {
         // Unsigned parsing stops at a minus sign; a negative number is a number, only too small.
         if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("0123456789", 1) == std::string::npos) {
@@ -26,7 +26,7 @@ template <class T> std::optional<T> parseNumber(const std::string& s, T low, T h
     T out{};
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     if (s.empty() || p != s.data() + s.size() || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-        reason = "'" + s + "' is not a whole number";
+        reason = "'" + printable(s) + "' is not a whole number";
         return std::nullopt;
     }
     if (ec == std::errc::result_out_of_range || out < low || out > high) {
@@ -121,7 +121,7 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
         } else if (a == "--platform") {
             std::string error;
             if (!value(o.platform)) return {std::nullopt, "--platform needs desktop or android:API[:LOCALE]"};
-            if (!Platform::create(o.platform, error)) return {std::nullopt, "--platform: " + error};
+            if (!Platform::create(o.platform, error)) return {std::nullopt, "--platform: " + printable(error)};
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
         } else if (a == "--size") {
