@@ -6,17 +6,13 @@
 
 namespace host {
 
-namespace {
-
-std::string_view trim(std::string_view s) {
+std::string_view trimBlanks(std::string_view s) {
     const char* ws = " \t\r\n";
     auto b = s.find_first_not_of(ws);
     if (b == std::string_view::npos) return {};
     auto e = s.find_last_not_of(ws);
     return s.substr(b, e - b + 1);
 }
-
-}  // namespace
 
 CpuFacts parseCpuInfo(std::string_view text) {
     CpuFacts facts;
@@ -27,8 +23,8 @@ CpuFacts parseCpuInfo(std::string_view text) {
         text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
         auto colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        std::string_view key = trim(line.substr(0, colon));
-        std::string_view value = trim(line.substr(colon + 1));
+        std::string_view key = trimBlanks(line.substr(0, colon));
+        std::string_view value = trimBlanks(line.substr(colon + 1));
         if (key == "processor") {
             firstDone = facts.count > 0;
             ++facts.count;

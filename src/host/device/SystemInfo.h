@@ -47,6 +47,10 @@ struct CpuFacts {
     std::string type;      // of the first processor
 };
 
+// `s` without leading and trailing blanks (spaces, tabs, line ends), as the system's text files
+// surround their values.
+std::string_view trimBlanks(std::string_view s);
+
 // The facts of /proc/cpuinfo text: processors are the "processor" entries.
 CpuFacts parseCpuInfo(std::string_view text);
 

@@ -20,19 +20,11 @@ namespace host {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const char* ws = " \t\r\n";
-    auto b = s.find_first_not_of(ws);
-    if (b == std::string_view::npos) return {};
-    auto e = s.find_last_not_of(ws);
-    return s.substr(b, e - b + 1);
-}
-
 std::string firstLineOf(const std::string& path) {
     auto text = Files::readAll(path);
     if (!text) return {};
     std::string_view v = *text;
-    return std::string(trim(v.substr(0, v.find('\n'))));
+    return std::string(trimBlanks(v.substr(0, v.find('\n'))));
 }
 
 std::string orUnsupported(std::string s) { return s.empty() ? std::string(SystemInfo::kUnsupportedIdentifier) : s; }
@@ -46,7 +38,7 @@ std::string hostName() {
 }  // namespace
 
 std::string deriveDeviceIdentifier(std::string_view machineId, std::string_view applicationName) {
-    std::string_view key = trim(machineId);
+    std::string_view key = trimBlanks(machineId);
     if (key.empty()) return std::string(SystemInfo::kUnsupportedIdentifier);
     std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
     unsigned int length = 0;

@@ -52,16 +52,16 @@ void Platform::install(std::unique_ptr<Platform> platform) {
     EngineContext::current().state<PlatformSlot>().platform = std::move(platform);
 }
 
-std::unique_ptr<Platform> Platform::create(std::string_view spec, std::string& error) {
-    if (spec == "desktop") return std::make_unique<DesktopPlatform>();
+std::unique_ptr<Platform> Platform::create(std::string_view choice, std::string& error) {
+    if (choice == "desktop") return std::make_unique<DesktopPlatform>();
     constexpr std::string_view kAndroid = "android:";
-    if (spec.substr(0, kAndroid.size()) == kAndroid) {
-        std::string_view rest = spec.substr(kAndroid.size());
+    if (choice.substr(0, kAndroid.size()) == kAndroid) {
+        std::string_view rest = choice.substr(kAndroid.size());
         std::string_view api = rest.substr(0, rest.find(':'));
         AndroidDeviceConfig config;
         auto [end, ec] = std::from_chars(api.data(), api.data() + api.size(), config.apiLevel);
         if (ec != std::errc() || end != api.data() + api.size() || config.apiLevel < 1 || config.apiLevel > 99) {
-            error = "the API level of '" + std::string(spec) + "' must be a whole number from 1 to 99";
+            error = "the API level of '" + std::string(choice) + "' must be a whole number from 1 to 99";
             return nullptr;
         }
         if (api.size() < rest.size()) {
@@ -75,7 +75,7 @@ std::unique_ptr<Platform> Platform::create(std::string_view spec, std::string& e
         }
         return std::make_unique<SimulatedAndroidPlatform>(config);
     }
-    error = "'" + std::string(spec) + "' is not a platform: use desktop or android:API[:LOCALE]";
+    error = "'" + std::string(choice) + "' is not a platform: use desktop or android:API[:LOCALE]";
     return nullptr;
 }
 

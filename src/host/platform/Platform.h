@@ -45,9 +45,9 @@ public:
     // The platform of the calling thread's engine context; the desktop until one is installed.
     static Platform& current();
     static void install(std::unique_ptr<Platform> platform);
-    // Builds the platform that `spec` names: "desktop", or "android:API[:LOCALE]" with an API level
+    // Builds the platform that `choice` names: "desktop", or "android:API[:LOCALE]" with an API level
     // of 1 to 99 and a locale such as "fr-FR" (default "en-US"). nullptr, with `error` set, otherwise.
-    static std::unique_ptr<Platform> create(std::string_view spec, std::string& error);
+    static std::unique_ptr<Platform> create(std::string_view choice, std::string& error);
 };
 
 }  // namespace host

@@ -13,7 +13,7 @@ namespace {
 using host::LocaleCode;
 
 struct SpecCase {
-    const char* spec;
+    const char* choice;
     const char* description;  // nullptr: refused
 };
 
@@ -40,13 +40,13 @@ TEST(Platform, CreateAcceptsDesktopAndAndroidSpecsAndRefusesTheRest) {
     };
     for (const SpecCase& c : cases) {
         std::string error;
-        std::unique_ptr<host::Platform> p = host::Platform::create(c.spec, error);
+        std::unique_ptr<host::Platform> p = host::Platform::create(c.choice, error);
         if (c.description) {
-            ASSERT_TRUE(p) << c.spec << ": " << error;
-            EXPECT_EQ(p->description(), c.description) << c.spec;
+            ASSERT_TRUE(p) << c.choice << ": " << error;
+            EXPECT_EQ(p->description(), c.description) << c.choice;
         } else {
-            EXPECT_FALSE(p) << c.spec << " was accepted";
-            EXPECT_FALSE(error.empty()) << c.spec;
+            EXPECT_FALSE(p) << c.choice << " was accepted";
+            EXPECT_FALSE(error.empty()) << c.choice;
         }
     }
 }
