@@ -60,7 +60,9 @@ void reportAllocations(benchmark::State& state, long before) {
 
 void BM_StdFunctionCall(benchmark::State& state) {
     Listener listener;
-    std::function<void(host::Object*, Event<int>&)> fn = [&](host::Object* s, Event<int>& e) { listener.onEvent(s, e); };
+    std::function<void(host::Object*, Event<int>&)> fn = [&](host::Object* s, Event<int>& e) {
+        listener.onEvent(s, e);
+    };
     benchmark::DoNotOptimize(fn);
     Event<int> e("SET_EGG_COUNT_TEXT", 1);
     for (auto _ : state) {

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    const Vantor::DecodedSaveRecord wrapped =
-        Vantor::decodeSaveRecord(Vantor::encodeSaveRecord(input));
+    const Vantor::DecodedSaveRecord wrapped = Vantor::decodeSaveRecord(Vantor::encodeSaveRecord(input));
     if (!wrapped.ok() || wrapped.text != input) std::abort();
     return 0;
 }

@@ -18,23 +18,24 @@
 
 namespace Vantor {
 
-template <class T>
-class BaseSingleton : public host::Behaviour {
+template <class T> class BaseSingleton : public host::Behaviour {
 public:
     // The registered T, or nullptr (before any T exists, once it is destroyed and none is left, or
     // from the application's quit on).
     static T* instance() {
         if (State::quitting()) {
-            host::Log::warning("[Singleton] Instance '" + host::fullTypeName<T>() + "' already destroyed. Returning null.");
+            host::Log::warning("[Singleton] Instance '" + host::fullTypeName<T>() +
+                               "' already destroyed. Returning null.");
             return nullptr;
         }
         if (T* t = State::instance().get()) return t;
         State::instance() = host::findObjectOfType<T>();
-        if (!State::instance())
-            host::Log::info(host::fullTypeName<T>() + " singleton object is not instantiated yet.");
+        if (!State::instance()) host::Log::info(host::fullTypeName<T>() + " singleton object is not instantiated yet.");
         if (host::findObjectsOfType<T>().size() >= 2)
-            host::Log::error("[Singleton] Something went really wrong - there should never be more then 1 singletion! "
-                             "Reopening the scene might fix it. Thread: " + detail::currentThreadName());
+            host::Log::error(
+                "[Singleton] Something went really wrong - there should never be more then 1 singletion! "
+                "Reopening the scene might fix it. Thread: " +
+                detail::currentThreadName());
         return State::instance().get();
     }
 

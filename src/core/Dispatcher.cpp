@@ -104,8 +104,10 @@ void Dispatcher::removeEntry(std::string_view eventName, ListenerKey listener, c
     if (ListenerEntry* entry = table->find(listener.id())) {
         if (entry->type == &type) {
             CallbackList rest = CallbackList::remove(entry->handler, handler);
-            if (rest.empty()) table->erase(*entry);
-            else table->setHandler(*entry, std::move(rest));
+            if (rest.empty())
+                table->erase(*entry);
+            else
+                table->setHandler(*entry, std::move(rest));
         } else {
             logMismatch("Dispatcher::remove<TEventData>", *entry);
         }

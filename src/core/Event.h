@@ -29,8 +29,7 @@ private:
     bool _stopPropagate = false;
 };
 
-template <class T>
-class Event final : public EventBase {
+template <class T> class Event final : public EventBase {
 public:
     Event(std::string_view eventName, T data) : EventBase(eventName), _data(std::move(data)) {}
 

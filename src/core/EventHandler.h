@@ -22,16 +22,18 @@ namespace Vantor {
 
 class Dispatcher;
 
-template <class T>
-class EventHandler {
+template <class T> class EventHandler {
 public:
     using EventType = Event<T>;
 
     EventHandler() = default;
 
+    // This formatter version folds a requires-clause into the declaration it constrains.
+    // clang-format off
     template <class C, class B>
         requires std::is_base_of_v<B, C>
     EventHandler(C* target, void (B::*method)(host::Object*, Event<T>&)) {
+        // clang-format on
         using M = decltype(method);
         static_assert(sizeof(M) <= sizeof(detail::Callback::MethodBytes));
         detail::Callback c = boundTo(static_cast<B*>(target));
@@ -44,10 +46,13 @@ public:
         _callbacks = detail::CallbackList(std::move(c));
     }
 
+    // This formatter version folds a requires-clause into the declaration it constrains.
+    // clang-format off
     template <class F>
         requires(!std::is_same_v<std::remove_cvref_t<F>, EventHandler> &&
                  std::is_invocable_v<F&, host::Object*, Event<T>&>)
     EventHandler(F&& callable) {
+        // clang-format on
         using Fn = std::remove_cvref_t<F>;
         auto owned = std::make_shared<Fn>(std::forward<F>(callable));
         detail::Callback c;
@@ -60,8 +65,7 @@ public:
     }
 
     // The member function is a template argument, so the call is direct.
-    template <auto Method, class C>
-    static EventHandler bind(C* target) {
+    template <auto Method, class C> static EventHandler bind(C* target) {
         EventHandler h(target, Method);  // for the identity bytes
         detail::Callback c = h._callbacks[0];
         c.invoke = [](const detail::Callback& self, host::Object* sender, EventBase& e) {
@@ -100,9 +104,7 @@ public:
 
 private:
     template <class M> struct MemberClass;
-    template <class B> struct MemberClass<void (B::*)(host::Object*, Event<T>&)> {
-        using type = B;
-    };
+    template <class B> struct MemberClass<void (B::*)(host::Object*, Event<T>&)> { using type = B; };
 
     template <class B> static detail::Callback boundTo(B* target) {
         detail::Callback c;
@@ -116,7 +118,6 @@ private:
     detail::CallbackList _callbacks;
 };
 
-template <class C, class B, class T>
-EventHandler(C*, void (B::*)(host::Object*, Event<T>&)) -> EventHandler<T>;
+template <class C, class B, class T> EventHandler(C*, void (B::*)(host::Object*, Event<T>&)) -> EventHandler<T>;
 
 }  // namespace Vantor

@@ -41,8 +41,9 @@ void ListenerTable::settle() {
         delete this;
         return;
     }
-    _entries.erase(std::remove_if(_entries.begin(), _entries.end(), [](const ListenerEntry& e) { return !e.present(); }),
-                   _entries.end());
+    _entries.erase(
+        std::remove_if(_entries.begin(), _entries.end(), [](const ListenerEntry& e) { return !e.present(); }),
+        _entries.end());
     _retired.clear();
     _deferred = false;
 }

@@ -35,8 +35,10 @@ class ListenerTable {
 public:
     // The dispatcher's map lets go of the table when its name is deleted.
     void drop() {
-        if (_walks == 0) delete this;
-        else _dropped = _deferred = true;
+        if (_walks == 0)
+            delete this;
+        else
+            _dropped = _deferred = true;
     }
 
     // The present entry of `key`, or nullptr.

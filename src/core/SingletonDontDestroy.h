@@ -16,8 +16,7 @@
 
 namespace Vantor {
 
-template <class T>
-class SingletonDontDestroy : public host::Behaviour {
+template <class T> class SingletonDontDestroy : public host::Behaviour {
 public:
     // The registered T, or nullptr (before any T exists, or from the application's quit on).
     static T* instance() {
@@ -25,8 +24,10 @@ public:
         if (T* t = State::instance().get()) return t;
         State::instance() = host::findObjectOfType<T>();
         if (host::findObjectsOfType<T>().size() >= 2)
-            host::Log::error("[Singleton] Something went really wrong  - there should never be more then 1 singletion! "
-                             "Reopening the scene might fix it. Thread: " + detail::currentThreadName());
+            host::Log::error(
+                "[Singleton] Something went really wrong  - there should never be more then 1 singletion! "
+                "Reopening the scene might fix it. Thread: " +
+                detail::currentThreadName());
         return State::instance().get();
     }
 

@@ -31,8 +31,7 @@ std::weak_ptr<const void> worldLifeToken(host::World& world);
 // flag in each engine context (two games in one process have a GameManager each). The calls work
 // on the calling thread's current context, which a World installs around its hooks. The flag holds
 // for the life of the World that quit (the application is the World).
-template <class T>
-struct SingletonState {
+template <class T> struct SingletonState {
     struct Record {
         host::Ref<T> instance;
         bool isDestroyed = false;

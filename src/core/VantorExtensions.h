@@ -34,12 +34,10 @@ public:
         if (Dispatcher* d = Dispatcher::instance()) d->remove<T>(eventName, &child.gameObject(), handler);
     }
 
-    template <class T>
-    static void dispatchEvent(host::Component& child, Event<T>& e, bool localPropagation = false) {
+    template <class T> static void dispatchEvent(host::Component& child, Event<T>& e, bool localPropagation = false) {
         if (Dispatcher* d = Dispatcher::instance()) d->dispatch<T>(&child.gameObject(), e, localPropagation);
     }
-    template <class T>
-    static void dispatchEvent(host::Component& child, Event<T>&& e, bool localPropagation = false) {
+    template <class T> static void dispatchEvent(host::Component& child, Event<T>&& e, bool localPropagation = false) {
         dispatchEvent<T>(child, e, localPropagation);
     }
 

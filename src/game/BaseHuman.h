@@ -43,17 +43,16 @@ protected:
     float deltaTime() const;
 
     host::Ref<host::CharacterController> _controller;
-    float _moveSpeed = 4.0f;        // units per second
-    float _rotationSpeed = 10.0f;   // turn factor per second (chicks, guards)
+    float _moveSpeed = 4.0f;       // units per second
+    float _rotationSpeed = 10.0f;  // turn factor per second (chicks, guards)
     bool _canMove = true;
-    float _gravity = -0.3f;         // added to the vertical velocity per second; negative is down
+    float _gravity = -0.3f;  // added to the vertical velocity per second; negative is down
     bool _isGrounded = false;
-    host::Vec3 _velocity{};         // only y is ever changed
-    LayerNames _layerMask{"Ground"};             // layers that count as ground
-    host::Ref<host::Transform> _groundChecker;   // probe centre, at the feet
-    float _groundcheckerDistance = 0.15f;        // probe radius
+    host::Vec3 _velocity{};                     // only y is ever changed
+    LayerNames _layerMask{"Ground"};            // layers that count as ground
+    host::Ref<host::Transform> _groundChecker;  // probe centre, at the feet
+    float _groundcheckerDistance = 0.15f;       // probe radius
 
-    BOOST_DESCRIBE_CLASS(BaseHuman, (), (), (_moveSpeed, _rotationSpeed, _gravity, _layerMask, _groundChecker,
-                                             _groundcheckerDistance),
-                         ())
+    BOOST_DESCRIBE_CLASS(BaseHuman, (), (),
+                         (_moveSpeed, _rotationSpeed, _gravity, _layerMask, _groundChecker, _groundcheckerDistance), ())
 };

@@ -51,8 +51,8 @@ void Chick::move() {
 
     // Keeps turning towards the player while standing still; a zero offset looks along the
     // default orientation.
-    transform().setRotation(host::Quat::lerp(transform().rotation(), host::Quat::lookRotation(offset),
-                                             _rotationSpeed * deltaTime()));
+    transform().setRotation(
+        host::Quat::lerp(transform().rotation(), host::Quat::lookRotation(offset), _rotationSpeed * deltaTime()));
 
     applyGravity();
 }

@@ -14,9 +14,9 @@ protected:
     void start() override;
 
 private:
-    float _initialXRotation = 20.0f;          // degrees about x
-    host::Vec3 _targetRotation{20, 120, 0};   // Euler degrees; x is replaced by _initialXRotation
-    float _rotationSpeed = 1.0f;              // seconds per spin cycle (not a speed)
+    float _initialXRotation = 20.0f;         // degrees about x
+    host::Vec3 _targetRotation{20, 120, 0};  // Euler degrees; x is replaced by _initialXRotation
+    float _rotationSpeed = 1.0f;             // seconds per spin cycle (not a speed)
 
     BOOST_DESCRIBE_CLASS(Egg, (), (), (), (_initialXRotation, _targetRotation, _rotationSpeed))
 };

@@ -42,15 +42,15 @@ private:
     host::Routine handleRoutine(host::Ref<BaseHandlableObject> object);
 
     host::Ref<Player> _player;
-    host::Ref<host::Transform> _handleTransform;   // hold point in front of the player
+    host::Ref<host::Transform> _handleTransform;  // hold point in front of the player
     host::Ref<host::Transform> _handledObject;
-    float _handleDistance = 1.6f;                  // units, length of the aiming ray
-    float _rayHeight = 0.5f;                       // units above the player's position
-    LayerNames _layerMask{"Handable"};             // what the aiming ray can hit
-    float _handleRoutineTime = 0.25f;              // seconds, the pick-up motion
+    float _handleDistance = 1.6f;       // units, length of the aiming ray
+    float _rayHeight = 0.5f;            // units above the player's position
+    LayerNames _layerMask{"Handable"};  // what the aiming ray can hit
+    float _handleRoutineTime = 0.25f;   // seconds, the pick-up motion
     host::Ref<host::Transform> _preHandledObject;
-    float _elapsedHandleTime = 0.0f;               // seconds aimed at the candidate
-    float _targetHandleTime = 0.6f;                // seconds of aiming that pick the candidate up
+    float _elapsedHandleTime = 0.0f;  // seconds aimed at the candidate
+    float _targetHandleTime = 0.6f;   // seconds of aiming that pick the candidate up
     host::Ref<FillImage> _handleTimerImage;
     host::Ref<host::GameObject> _handleTimerParent;
 

@@ -21,12 +21,14 @@ const int isWalkingId = host::AnimatorController::stringToHash("isWalking");
 
 void Player::onEnable() {
     Vantor::VantorExtensions::addListener<int>(
-        *this, Events::DISABLE_PLAYER_CONTROLLER, Vantor::EventHandler<int>::bind<&Player::onDisablePlayerController>(this));
+        *this, Events::DISABLE_PLAYER_CONTROLLER,
+        Vantor::EventHandler<int>::bind<&Player::onDisablePlayerController>(this));
 }
 
 void Player::onDisable() {
     Vantor::VantorExtensions::removeListener<int>(
-        *this, Events::DISABLE_PLAYER_CONTROLLER, Vantor::EventHandler<int>::bind<&Player::onDisablePlayerController>(this));
+        *this, Events::DISABLE_PLAYER_CONTROLLER,
+        Vantor::EventHandler<int>::bind<&Player::onDisablePlayerController>(this));
 }
 
 void Player::onInitialize() {

@@ -48,7 +48,7 @@ private:
     host::Ref<host::AnimatorController> _animator;
     host::Ref<Vantor::AnimatorComponent> _animatorComponent;  // optional: walks go through it
     host::Ref<host::JoystickInput> _dynamicJoystick;
-    float _forceMultiplier = 30.0f;   // impulse per second of contact, mass x units per second
+    float _forceMultiplier = 30.0f;  // impulse per second of contact, mass x units per second
     host::Ref<host::ObjectTemplate> _chickPrefab;
     host::Ref<host::ObjectTemplate> _chickSmokeParticlePrefab;  // kept for the editor; nothing reads it
 

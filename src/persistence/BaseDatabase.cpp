@@ -170,8 +170,8 @@ bool BaseDatabase::saveGame() {
         remember(path, text);
         std::error_code error;
         if (!Files::createDirectories(directory, error)) {
-            Log::error("[Database::saveGame] save file '" + path + "' cannot be written: the directory '" +
-                       directory + "' cannot be created: " + error.message());
+            Log::error("[Database::saveGame] save file '" + path + "' cannot be written: the directory '" + directory +
+                       "' cannot be created: " + error.message());
             saved = false;
             continue;
         }

@@ -27,14 +27,22 @@ constexpr unsigned kMaxLastLengthByte = 0x07;
 
 const char* saveRecordErrorText(SaveRecordError error) {
     switch (error) {
-    case SaveRecordError::None: return "no error";
-    case SaveRecordError::Empty: return "save record empty";
-    case SaveRecordError::Truncated: return "save record truncated";
-    case SaveRecordError::BadHeader: return "save record has a wrong serialization header";
-    case SaveRecordError::NotRootString: return "save record does not hold the root string object";
-    case SaveRecordError::BadLength: return "save record has a malformed string length";
-    case SaveRecordError::MissingEnd: return "save record lacks its message end";
-    case SaveRecordError::TrailingBytes: return "save record has bytes after its message end";
+        case SaveRecordError::None:
+            return "no error";
+        case SaveRecordError::Empty:
+            return "save record empty";
+        case SaveRecordError::Truncated:
+            return "save record truncated";
+        case SaveRecordError::BadHeader:
+            return "save record has a wrong serialization header";
+        case SaveRecordError::NotRootString:
+            return "save record does not hold the root string object";
+        case SaveRecordError::BadLength:
+            return "save record has a malformed string length";
+        case SaveRecordError::MissingEnd:
+            return "save record lacks its message end";
+        case SaveRecordError::TrailingBytes:
+            return "save record has bytes after its message end";
     }
     return "save record error";
 }
@@ -66,8 +74,7 @@ DecodedSaveRecord decodeSaveRecord(std::string_view bytes) {
     for (std::size_t i = 0; i < kSaveRecordHeaderSize; ++i) {
         if (i >= bytes.size()) return fail(SaveRecordError::Truncated);
         if (byteAt(i) != kPrefix[i])
-            return fail(i < kHeaderRecordSize ? SaveRecordError::BadHeader
-                                              : SaveRecordError::NotRootString);
+            return fail(i < kHeaderRecordSize ? SaveRecordError::BadHeader : SaveRecordError::NotRootString);
     }
 
     std::size_t pos = kSaveRecordHeaderSize;

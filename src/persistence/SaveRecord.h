@@ -34,13 +34,13 @@ inline constexpr std::size_t kSaveRecordMaxLengthBytes = 5;
 
 enum class SaveRecordError {
     None,
-    Empty,            // no bytes at all
-    Truncated,        // the bytes end before the end record
-    BadHeader,        // the 17 header bytes differ from the layout
-    NotRootString,    // the record after the header is not the string object with id 1
-    BadLength,        // the length field is longer than 5 bytes or above INT32_MAX
-    MissingEnd,       // the byte after the text is not the end record
-    TrailingBytes,    // bytes follow the end record
+    Empty,          // no bytes at all
+    Truncated,      // the bytes end before the end record
+    BadHeader,      // the 17 header bytes differ from the layout
+    NotRootString,  // the record after the header is not the string object with id 1
+    BadLength,      // the length field is longer than 5 bytes or above INT32_MAX
+    MissingEnd,     // the byte after the text is not the end record
+    TrailingBytes,  // bytes follow the end record
 };
 
 // A short English description for log lines, e.g. "save record truncated".

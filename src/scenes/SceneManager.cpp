@@ -36,21 +36,25 @@ void SceneManager::initialSceneOperations() {
     host::SceneLoader& loader = host::SceneLoader::of(world());
     _sceneCount = loader.sceneCount();
     _sceneCountInBuildSettings = host::SceneLoader::sceneCountInBuildSettings();
-    host::Log::info(fmt::format("[SceneManager::initialSceneOperations] Scene count: {0}, Scene count in BuildSettings: {1}",
-                                _sceneCount, _sceneCountInBuildSettings));
+    host::Log::info(
+        fmt::format("[SceneManager::initialSceneOperations] Scene count: {0}, Scene count in BuildSettings: {1}",
+                    _sceneCount, _sceneCountInBuildSettings));
 }
 
 void SceneManager::onEnable() {
     host::SceneLoader& loader = host::SceneLoader::of(world());
     _loadedListener = loader.addSceneLoadedListener([](const host::SceneHandle& scene, host::LoadSceneMode mode) {
-        host::Log::info(fmt::format("[SceneManager::OnSceneLoaded] {0}, Mode: {1}", scene.name, host::loadSceneModeName(mode)));
+        host::Log::info(
+            fmt::format("[SceneManager::OnSceneLoaded] {0}, Mode: {1}", scene.name, host::loadSceneModeName(mode)));
     });
     // The unload notice carries the load notice's prefix.
-    _unloadedListener = loader.addSceneUnloadedListener(
-        [](const host::SceneHandle& scene) { host::Log::info(fmt::format("[SceneManager::OnSceneLoaded] {0}", scene.name)); });
+    _unloadedListener = loader.addSceneUnloadedListener([](const host::SceneHandle& scene) {
+        host::Log::info(fmt::format("[SceneManager::OnSceneLoaded] {0}", scene.name));
+    });
     _activeChangedListener =
         loader.addActiveSceneChangedListener([](const host::SceneHandle& current, const host::SceneHandle& next) {
-            host::Log::info(fmt::format("[SceneManager::onActiveSceneChanged] Current: {0}, Next: {1}", current.name, next.name));
+            host::Log::info(
+                fmt::format("[SceneManager::onActiveSceneChanged] Current: {0}, Next: {1}", current.name, next.name));
         });
 }
 
@@ -75,7 +79,8 @@ void SceneManager::loadSceneAsync(const std::string& sceneName, SceneTransitionP
     // The guard comes first: a refused request leaves the additive scenes where they are.
     if (_sceneOperation) {
         host::Log::info(
-            "[SceneManager::loadSceneAsync] There is an active scene operation. Cannot execute operations concurrently.");
+            "[SceneManager::loadSceneAsync] There is an active scene operation. Cannot execute operations "
+            "concurrently.");
         return;
     }
     TransitionAgent* agent = _transitionAgent.get();
@@ -87,8 +92,7 @@ void SceneManager::loadSceneAsync(const std::string& sceneName, SceneTransitionP
     for (const std::string& name : additive) loader.unloadSceneAsync(name);
 
     host::SceneLoadOperationPtr operation = loader.loadSceneAsync(sceneName, host::LoadSceneMode::Single);
-    if (!operation)
-        throw VantorError("[SceneManager::loadSceneAsync] Scene '" + sceneName + "' cannot be loaded.");
+    if (!operation) throw VantorError("[SceneManager::loadSceneAsync] Scene '" + sceneName + "' cannot be loaded.");
     // Only an accepted request changes the manager's state.
     _sceneTotalLoadTime = realtimeSinceStartup();
     _prevScene = _currentScene;
@@ -115,7 +119,8 @@ host::Routine SceneManager::sceneLoading() {
         co_await host::WaitForSecondsRealtime(0.1f);
         if (operation->progress() >= 1.0f && operation->isDone()) shouldContinue = false;
         if (std::abs(operation->progress() - currentProgress) > std::numeric_limits<float>::denorm_min()) {
-            host::Log::info("[SceneManager::sceneLoading] Loading progess: " + fmt::format("{}", operation->progress() * 100.0f) + "%");
+            host::Log::info("[SceneManager::sceneLoading] Loading progess: " +
+                            fmt::format("{}", operation->progress() * 100.0f) + "%");
             currentProgress = operation->progress();
         }
         co_await host::WaitForFrame{};
@@ -144,15 +149,15 @@ void SceneManager::onSceneLoadingComplete(host::Object*, Event<host::SceneLoadOp
 void SceneManager::addScene(const std::string& sceneName) { loadAdditiveScene(sceneName); }
 
 void SceneManager::loadAdditiveScene(const std::string& sceneName, bool /*allowSceneActivation*/) {
-    if (std::find(_loadedAdditiveScenes.begin(), _loadedAdditiveScenes.end(), sceneName) != _loadedAdditiveScenes.end()) {
+    if (std::find(_loadedAdditiveScenes.begin(), _loadedAdditiveScenes.end(), sceneName) !=
+        _loadedAdditiveScenes.end()) {
         host::Log::info(fmt::format("[SceneManager::loadAdditiveScene] Scene: {0} already loaded.", sceneName));
         return;
     }
     host::SceneLoader& loader = host::SceneLoader::of(world());
     host::SceneLoadOperationPtr operation = loader.loadSceneAsync(sceneName, host::LoadSceneMode::Additive);
     // A load the host refuses leaves no name behind, so the scene may be added once it exists.
-    if (!operation)
-        throw VantorError("[SceneManager::loadAdditiveScene] Scene '" + sceneName + "' cannot be loaded.");
+    if (!operation) throw VantorError("[SceneManager::loadAdditiveScene] Scene '" + sceneName + "' cannot be loaded.");
     _loadedAdditiveScenes.push_back(sceneName);
     host::World* w = &world();
     host::Ref<SceneManager> self(this);

@@ -10,7 +10,8 @@ class SceneTransition : public ISceneTransition {
 public:
     SceneTransition(float transitionInDuration, float transitionOutDuration, float waitForSecAfterTransitionIn,
                     float waitForSecAfterTransitionOut)
-        : _transitionInDuration(transitionInDuration), _transitionOutDuration(transitionOutDuration),
+        : _transitionInDuration(transitionInDuration),
+          _transitionOutDuration(transitionOutDuration),
           _waitForSecAfterTransitionIn(waitForSecAfterTransitionIn),
           _waitForSecAfterTransitionOut(waitForSecAfterTransitionOut) {}
 

@@ -31,8 +31,7 @@ namespace Vantor {
 
 template <class TMenu> class UIBaseMenuCanvas;
 
-template <class TMenu>
-class BaseUIManager : public BaseSingleton<BaseUIManager<TMenu>> {
+template <class TMenu> class BaseUIManager : public BaseSingleton<BaseUIManager<TMenu>> {
     using Singleton = BaseSingleton<BaseUIManager<TMenu>>;
 
 public:
@@ -74,9 +73,10 @@ public:
         setInitialMenuElement();
         MenuCanvas* c = _currentPresentation ? _currentPresentation->canvas.get() : nullptr;
         if (!c)
-            throw VantorError("[UIManager::Start] Canvas '" +
-                              (_currentPresentation ? _currentPresentation->canvasName : std::string("null")) +
-                              "' does NOT HAVE UIBaseMenuCanvas component! Add UIBaseMenuCanvas component to the Canvas.");
+            throw VantorError(
+                "[UIManager::Start] Canvas '" +
+                (_currentPresentation ? _currentPresentation->canvasName : std::string("null")) +
+                "' does NOT HAVE UIBaseMenuCanvas component! Add UIBaseMenuCanvas component to the Canvas.");
         c->menuWillAppear();
         didAppearLater(c);
     }
@@ -284,7 +284,8 @@ private:
     }
 
     bool dismissedOverlay(float time, const Callback& onComplete) {
-        if (!_currentPresentation || _currentPresentation->presentationType != PresentationType::Presented) return false;
+        if (!_currentPresentation || _currentPresentation->presentationType != PresentationType::Presented)
+            return false;
         dismiss(time, onComplete);
         return true;
     }
@@ -303,8 +304,8 @@ private:
     }
 
     // What every transition does when its tween completes.
-    static Callback completion(MenuCanvas* arriving, MenuCanvas* leaving, std::optional<CanvasPresentation> presentation,
-                               Callback onComplete) {
+    static Callback completion(MenuCanvas* arriving, MenuCanvas* leaving,
+                               std::optional<CanvasPresentation> presentation, Callback onComplete) {
         host::Ref<MenuCanvas> in(arriving), out(leaving);
         return [in, out, presentation, onComplete] {
             if (MenuCanvas* c = in.get()) c->menuDidAppear();
@@ -319,14 +320,18 @@ private:
                     Callback onComplete) {
         Callback done = completion(targetCanvas, currentCanvas, presentation, std::move(onComplete));
         switch (transitionType) {
-        case TransitionType::Slide:
-            if (opType == OperationType::Push) transition_slideIn(menu, time, std::move(done));
-            else transition_slideOut(menu, time, std::move(done));
-            return;
-        case TransitionType::FadeIn:
-            if (opType == OperationType::Push) transition_fadeIn(menu, time, presentation, std::move(done));
-            else transition_fadeOut(menu, time, presentation, std::move(done));
-            return;
+            case TransitionType::Slide:
+                if (opType == OperationType::Push)
+                    transition_slideIn(menu, time, std::move(done));
+                else
+                    transition_slideOut(menu, time, std::move(done));
+                return;
+            case TransitionType::FadeIn:
+                if (opType == OperationType::Push)
+                    transition_fadeIn(menu, time, presentation, std::move(done));
+                else
+                    transition_fadeOut(menu, time, presentation, std::move(done));
+                return;
         }
         // Any other transition type moves nothing and completes nothing.
     }

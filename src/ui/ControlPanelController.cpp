@@ -127,5 +127,6 @@ void ControlPanelController::onCapturePressed() {
         return;
     }
     if (Vantor::Utils::makeSquarePngFromOurVirtualThingy(*camera))
-        host::Log::info("[ControlPanelController::onCapturePressed] Capture written to " + Vantor::Utils::OurTempSquareImageLocation());
+        host::Log::info("[ControlPanelController::onCapturePressed] Capture written to " +
+                        Vantor::Utils::OurTempSquareImageLocation());
 }

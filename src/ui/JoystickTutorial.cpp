@@ -18,7 +18,9 @@ void JoystickTutorial::awake() {
 
 host::Tween JoystickTutorial::fadeTo(float alpha) {
     host::CanvasGroup* group = canvasGroup.get();
-    if (!group) return host::delayedCall(kFadeDuration, [] {}, false);
+    if (!group)
+        return host::delayedCall(
+            kFadeDuration, [] {}, false);
     host::Ref<host::CanvasGroup> ref(group);
     return host::fadeTo([ref] { return ref ? ref->alpha() : 0.0f; },
                         [ref](float a) {

@@ -26,7 +26,7 @@ public:
     float handSpeed = 1.0f;         // radians per second of the horizontal swing, 0.1..3
     float handMovementArea = 1.0f;  // share of the background's half-size covered, 0.5..2
     host::Ref<host::CanvasGroup> canvasGroup;
-    float minShowCounter = 0.0f;    // seconds left before a touch can close the hint
+    float minShowCounter = 0.0f;  // seconds left before a touch can close the hint
     JoystickTutorialState state = JoystickTutorialState::CLOSED;
 
 protected:

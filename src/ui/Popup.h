@@ -43,7 +43,8 @@ private:
     PopupClosed callback;
 
     BOOST_DESCRIBE_CLASS(Popup, (), (), (),
-                         (canAndroidBackClose, animDuration, animClosedDuration, animOpening, animClosing, animContainer))
+                         (canAndroidBackClose, animDuration, animClosedDuration, animOpening, animClosing,
+                          animContainer))
 };
 
 }  // namespace Vantor

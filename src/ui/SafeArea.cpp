@@ -50,11 +50,20 @@ host::ScreenRect SafeArea::GetSafeArea() const {
     if (!isEditor() || Sim == SimDevice::None) return area;
     const NormalisedAreas* nsa = nullptr;
     switch (Sim) {
-    case SimDevice::iPhoneX: nsa = &NSA_iPhoneX; break;
-    case SimDevice::iPhoneXsMax: nsa = &NSA_iPhoneXsMax; break;
-    case SimDevice::Pixel3XL_LSL: nsa = &NSA_Pixel3XL_LSL; break;
-    case SimDevice::Pixel3XL_LSR: nsa = &NSA_Pixel3XL_LSR; break;
-    case SimDevice::None: return area;
+        case SimDevice::iPhoneX:
+            nsa = &NSA_iPhoneX;
+            break;
+        case SimDevice::iPhoneXsMax:
+            nsa = &NSA_iPhoneXsMax;
+            break;
+        case SimDevice::Pixel3XL_LSL:
+            nsa = &NSA_Pixel3XL_LSL;
+            break;
+        case SimDevice::Pixel3XL_LSR:
+            nsa = &NSA_Pixel3XL_LSR;
+            break;
+        case SimDevice::None:
+            return area;
     }
     const host::ScreenRect& n = screen.height > screen.width ? (*nsa)[0] : (*nsa)[1];
     const float w = float(screen.width), h = float(screen.height);
@@ -78,8 +87,9 @@ void SafeArea::ApplySafeArea(host::ScreenRect r) {
             panel->setAnchors({r.x / w, r.y / h}, {(r.x + r.width) / w, (r.y + r.height) / h});
     }
     if (Logging)
-        host::Log::info(fmt::format("New safe area applied to {0}: x={1}, y={2}, w={3}, h={4} on full extents w={5}, h={6}",
-                                    name(), r.x, r.y, r.width, r.height, screen.width, screen.height));
+        host::Log::info(
+            fmt::format("New safe area applied to {0}: x={1}, y={2}, w={3}, h={4} on full extents w={5}, h={6}", name(),
+                        r.x, r.y, r.width, r.height, screen.width, screen.height));
 }
 
 }  // namespace Vantor

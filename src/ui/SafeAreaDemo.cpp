@@ -19,7 +19,8 @@ void SafeAreaDemo::awake() {
         return;
     }
     Sims.clear();
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<SimDevice>>([&](auto D) { Sims.push_back(D.value); });
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<SimDevice>>(
+        [&](auto D) { Sims.push_back(D.value); });
 }
 
 void SafeAreaDemo::update() {

@@ -145,8 +145,10 @@ void SettingsPanel::selectRow(int index) {
 void SettingsPanel::activateSelectedRow() {
     if (_selected < 0 || _selected >= int(_rows.size())) return;
     const SettingsRow& row = _rows[std::size_t(_selected)];
-    if (host::UIToggle* toggle = toggleOf(row)) toggle->setIsOn(!toggle->isOn());
-    else if (LanguageButton* language = languageButtonOf(row)) language->nextLanguage();
+    if (host::UIToggle* toggle = toggleOf(row))
+        toggle->setIsOn(!toggle->isOn());
+    else if (LanguageButton* language = languageButtonOf(row))
+        language->nextLanguage();
 }
 
 void SettingsPanel::update() { readKeys(); }

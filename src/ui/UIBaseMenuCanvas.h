@@ -15,8 +15,7 @@
 
 namespace Vantor {
 
-template <class TMenu>
-class UIBaseMenuCanvas : public host::Behaviour {
+template <class TMenu> class UIBaseMenuCanvas : public host::Behaviour {
 public:
     TMenu type() const { return _type; }
     // The rect transform of the first child; nullptr when there is none.

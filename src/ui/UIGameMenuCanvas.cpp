@@ -22,12 +22,12 @@ using Vantor::EventHandler;
 using Vantor::VantorExtensions;
 
 void UIGameMenuCanvas::onEnable() {
-    VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_LOADED,
-                                                 EventHandler<host::Object*>::bind<&UIGameMenuCanvas::onLevelLoaded>(this));
+    VantorExtensions::addListener<host::Object*>(
+        *this, Events::LEVEL_LOADED, EventHandler<host::Object*>::bind<&UIGameMenuCanvas::onLevelLoaded>(this));
     VantorExtensions::addListener<host::Object*>(
         *this, Events::LEVEL_COMPLETED, EventHandler<host::Object*>::bind<&UIGameMenuCanvas::onLevelCompleted>(this));
-    VantorExtensions::addListener<host::Object*>(*this, Events::LEVEL_FAILED,
-                                                 EventHandler<host::Object*>::bind<&UIGameMenuCanvas::onLevelFailed>(this));
+    VantorExtensions::addListener<host::Object*>(
+        *this, Events::LEVEL_FAILED, EventHandler<host::Object*>::bind<&UIGameMenuCanvas::onLevelFailed>(this));
 }
 
 void UIGameMenuCanvas::onDisable() {
@@ -48,8 +48,7 @@ void UIGameMenuCanvas::refresh() {
     // Without a level manager the label keeps its text; the result parts still hide.
     if (const std::optional<GameMenuLink::Levels> levels = link.levelsNow()) {
         if (host::UIText* label = _levelText.get())
-            label->setText(
-                Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(levels->played)}));
+            label->setText(Vantor::Localization::localizedFormat(GameTexts::kLevel, {std::to_string(levels->played)}));
         const auto index = std::size_t(levels->index);
         _levelKey = link.levelKeyAt ? link.levelKeyAt(index) : std::string();
         _par = link.levelParAt ? link.levelParAt(index) : 0;

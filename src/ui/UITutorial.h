@@ -28,11 +28,11 @@ private:
     void reset();
 
     host::Ref<host::CanvasGroup> _canvasGroup;
-    host::Ref<host::UIText> _text;            // not driven by code
+    host::Ref<host::UIText> _text;               // not driven by code
     host::Ref<host::RectTransform> _arrowImage;  // not driven by code
     host::Ref<host::RectTransform> _handImage;
-    float _duration = 0.0f;  // not read
-    float _speed = 2.0f;     // radians per second of the swing
+    float _duration = 0.0f;                           // not read
+    float _speed = 2.0f;                              // radians per second of the swing
     host::Ease _animationStyle = host::Ease::Linear;  // not read
     bool _disableByTouch = false;
     host::UIRect _rect;

@@ -41,11 +41,11 @@ public:
     host::Ref<host::CanvasScaler> canvasScaler;
     host::Ref<host::UIImage> joystick;
     host::Ref<host::UIImage> joystickInside;
-    float screenRatio = 0.2f;                // base size / smaller reference dimension
-    float insideRatio = 0.5f;                // knob size / base size
-    float deadZoneRatio = 0.1f;              // dead-zone radius / base size
+    float screenRatio = 0.2f;                  // base size / smaller reference dimension
+    float insideRatio = 0.5f;                  // knob size / base size
+    float deadZoneRatio = 0.1f;                // dead-zone radius / base size
     float followDistanceScreenRatio = 100.0f;  // follow distance / smaller reference dimension
-    host::Ref<host::Camera> uiCamera;        // set: screen points become world points through it
+    host::Ref<host::Camera> uiCamera;          // set: screen points become world points through it
 
     float joystickSize = 0.0f;
     float insideSize = 0.0f;

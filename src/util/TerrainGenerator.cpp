@@ -43,8 +43,8 @@ float TerrainGenerator::heightAt(int column, int row) const {
 bool TerrainGenerator::applyHeightmap() {
     const int X = _xTileCount, Y = _yTileCount;
     if (X < 1 || Y < 1) {
-        host::Log::error(fmt::format("[TerrainGenerator::applyHeightmap] Tile counts must be at least 1 ({0} x {1})!",
-                                     X, Y));
+        host::Log::error(
+            fmt::format("[TerrainGenerator::applyHeightmap] Tile counts must be at least 1 ({0} x {1})!", X, Y));
         return false;
     }
     _xTileSize = float(_mapWidth) / float(X);

@@ -34,8 +34,7 @@ inline host::Behaviour* findAudioListener(const host::GameObject& owner) {
 }
 }  // namespace detail
 
-template <class TCameraType>
-class BaseCamera : public host::Behaviour {
+template <class TCameraType> class BaseCamera : public host::Behaviour {
 public:
     TCameraType type() const { return _type; }
     bool isTransitionCamera() const { return _isTransitionCamera; }

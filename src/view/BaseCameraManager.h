@@ -28,8 +28,7 @@
 
 namespace Vantor {
 
-template <class TCameraType>
-class BaseCameraManager : public BaseSingleton<BaseCameraManager<TCameraType>> {
+template <class TCameraType> class BaseCameraManager : public BaseSingleton<BaseCameraManager<TCameraType>> {
     using Singleton = BaseSingleton<BaseCameraManager<TCameraType>>;
 
 public:

@@ -69,8 +69,7 @@ Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
     const Vec3 dir = DirFromAngle(globalAngle, true);
     if (_rays) {
-        if (auto hit = _rays->fanRaycast(dir, _viewRadius))
-            return {true, hit->point, hit->distance, globalAngle};
+        if (auto hit = _rays->fanRaycast(dir, _viewRadius)) return {true, hit->point, hit->distance, globalAngle};
     }
     return {false, _origin + dir * _viewRadius, _viewRadius, globalAngle};
 }

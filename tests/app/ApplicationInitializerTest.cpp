@@ -82,7 +82,8 @@ TEST_F(ApplicationInitializerTest, HooksOfAGameSubclassRunInOrder) {
     EXPECT_EQ(ApplicationInitializer::instance(), init);
 
     frames(1);
-    EXPECT_EQ(hooks, (std::vector<std::string>{"setLanguage", "setConfigData", "updateGameData", "setDatabaseOperations"}));
+    EXPECT_EQ(hooks,
+              (std::vector<std::string>{"setLanguage", "setConfigData", "updateGameData", "setDatabaseOperations"}));
     hooks.clear();
     world().sendApplicationFocus(false);
     world().sendApplicationFocus(true);

@@ -63,7 +63,8 @@ public:
         Vantor::EventHandler<T> handler([this](host::Object* sender, Vantor::Event<T>& e) {
             record(e.eventName(), sender, payloadText(e.data()));
         });
-        Vantor::ListenerKey key = on ? Vantor::ListenerKey(on) : Vantor::ListenerKey(Vantor::Dispatcher::_GlobalListener);
+        Vantor::ListenerKey key =
+            on ? Vantor::ListenerKey(on) : Vantor::ListenerKey(Vantor::Dispatcher::_GlobalListener);
         d->add<T>(eventName, key, handler);
         _removers.push_back([name = std::string(eventName), key, handler](Vantor::Dispatcher& dd) {
             dd.remove<T>(name, key, handler);

@@ -75,8 +75,8 @@ TEST_F(DispatcherFixture, RemovingWhatWasNeverAddedChangesNothing) {
     auto* a = make("A");
     dispatcher->remove<int>("Unknown", a, rec("x"));
     dispatcher->add<int>("E", a, rec("kept"));
-    dispatcher->remove<int>("E", a, rec("other"));          // not in the entry
-    dispatcher->remove<int>("E", make("B"), rec("kept"));   // no entry for B
+    dispatcher->remove<int>("E", a, rec("other"));         // not in the entry
+    dispatcher->remove<int>("E", make("B"), rec("kept"));  // no entry for B
     dispatcher->dispatch(a, Event<int>("E", 0));
     EXPECT_EQ(calls, (Calls{"kept"}));
     EXPECT_TRUE(log().lines().empty()) << log().dump();
@@ -161,8 +161,10 @@ TEST_P(DispatcherPropagation, ClimbsToTheRootUntilStopped) {
         auto h = recThen(who, [this, who, stop = c.stopsAt](Event<int>& e) {
             if (stop && who == stop) e.setStopPropagate(true);
         });
-        if (who == "Global") dispatcher->add<int>("E", h);
-        else dispatcher->add<int>("E", objects[who], h);
+        if (who == "Global")
+            dispatcher->add<int>("E", h);
+        else
+            dispatcher->add<int>("E", objects[who], h);
     }
     for (const auto& who : c.boolListeners) dispatcher->add<bool>("E", objects[who], rec<bool>(who));
 
@@ -205,8 +207,7 @@ struct RemovalCase {
     Calls second;
 };
 
-class DispatcherRemovalDuringBroadcast : public DispatcherFixture,
-                                         public ::testing::WithParamInterface<RemovalCase> {};
+class DispatcherRemovalDuringBroadcast : public DispatcherFixture, public ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(DispatcherRemovalDuringBroadcast, RemovedKeysAreSkippedAndTheDeliveryGoesOn) {
     const RemovalCase& c = GetParam();
@@ -214,17 +215,21 @@ TEST_P(DispatcherRemovalDuringBroadcast, RemovedKeysAreSkippedAndTheDeliveryGoes
     std::map<std::string, EventHandler<int>> handlers;
     bool removed = false;
     handlers.emplace("A", recThen("A", [&](Event<int>&) {
-        if (removed) return;
-        removed = true;
-        for (const auto& who : c.removedByA) {
-            if (who == "Global") dispatcher->remove<int>("E", handlers.at(who));
-            else dispatcher->remove<int>("E", objects.at(who), handlers.at(who));
-        }
-    }));
+                         if (removed) return;
+                         removed = true;
+                         for (const auto& who : c.removedByA) {
+                             if (who == "Global")
+                                 dispatcher->remove<int>("E", handlers.at(who));
+                             else
+                                 dispatcher->remove<int>("E", objects.at(who), handlers.at(who));
+                         }
+                     }));
     for (const char* who : {"B", "Global", "C"}) handlers.emplace(who, rec(who));
     for (const char* who : {"A", "B", "Global", "C"}) {
-        if (std::string(who) == "Global") dispatcher->add<int>("E", handlers.at(who));
-        else dispatcher->add<int>("E", objects.at(who), handlers.at(who));
+        if (std::string(who) == "Global")
+            dispatcher->add<int>("E", handlers.at(who));
+        else
+            dispatcher->add<int>("E", objects.at(who), handlers.at(who));
     }
 
     EXPECT_NO_THROW(dispatcher->dispatch(objects.at("A"), Event<int>("E", 0)));
@@ -279,9 +284,9 @@ TEST_F(DispatcherFixture, KeyRemovedAndAddedBackBeforeTheBroadcastReachesItIsCal
     auto* b = make("B");
     auto bOld = rec("B old");
     dispatcher->add<int>("E", a, recThen("A", [&](Event<int>&) {
-        dispatcher->remove<int>("E", b, bOld);
-        dispatcher->add<int>("E", b, rec("B new"));
-    }));
+                             dispatcher->remove<int>("E", b, bOld);
+                             dispatcher->add<int>("E", b, rec("B new"));
+                         }));
     dispatcher->add<int>("E", b, bOld);
     dispatcher->add<int>("E", make("C"), rec("C"));
     dispatcher->dispatch(a, Event<int>("E", 0));
@@ -293,9 +298,9 @@ TEST_F(DispatcherFixture, KeysAddedDuringABroadcastWaitForTheNextOne) {
     auto* late = make("Late");
     bool added = false;
     dispatcher->add<int>("E", a, recThen("A", [&](Event<int>&) {
-        if (!added) dispatcher->add<int>("E", late, rec("Late"));
-        added = true;
-    }));
+                             if (!added) dispatcher->add<int>("E", late, rec("Late"));
+                             added = true;
+                         }));
     dispatcher->dispatch(a, Event<int>("E", 0));
     EXPECT_EQ(calls, (Calls{"A"}));
     calls.clear();
@@ -306,9 +311,8 @@ TEST_F(DispatcherFixture, KeysAddedDuringABroadcastWaitForTheNextOne) {
 TEST_F(DispatcherFixture, NestedBroadcastRunsToCompletionFirst) {
     auto* a = make("A");
     auto* b = make("B");
-    dispatcher->add<int>("Outer", a, recThen("outer A", [&](Event<int>&) {
-        dispatcher->dispatch(a, Event<int>("Inner", 0));
-    }));
+    dispatcher->add<int>("Outer", a,
+                         recThen("outer A", [&](Event<int>&) { dispatcher->dispatch(a, Event<int>("Inner", 0)); }));
     dispatcher->add<int>("Outer", b, rec("outer B"));
     dispatcher->add<int>("Inner", b, rec("inner B"));
     dispatcher->dispatch(a, Event<int>("Outer", 0));
@@ -323,10 +327,10 @@ TEST_F(DispatcherFixture, NestedBroadcastOfTheSameNameDoesNotMissAKeyRemovedBefo
     auto bOnly = rec("B");
     int depth = 0;
     dispatcher->add<int>("E", a, recThen("A", [&](Event<int>&) {
-        if (depth++ > 0) return;
-        dispatcher->remove<int>("E", b, bOnly);
-        dispatcher->dispatch(a, Event<int>("E", 0));
-    }));
+                             if (depth++ > 0) return;
+                             dispatcher->remove<int>("E", b, bOnly);
+                             dispatcher->dispatch(a, Event<int>("E", 0));
+                         }));
     dispatcher->add<int>("E", b, bOnly);
     dispatcher->add<int>("E", make("C"), rec("C"));
     EXPECT_NO_THROW(dispatcher->dispatch(a, Event<int>("E", 0)));
@@ -336,9 +340,9 @@ TEST_F(DispatcherFixture, NestedBroadcastOfTheSameNameDoesNotMissAKeyRemovedBefo
 TEST_F(DispatcherFixture, ListenersShareOneRecordAndBroadcastIgnoresTheStopFlag) {
     auto* a = make("A");
     dispatcher->add<int>("E", a, recThen("first", [](Event<int>& e) {
-        e.setData(5);
-        e.setStopPropagate(true);
-    }));
+                             e.setData(5);
+                             e.setStopPropagate(true);
+                         }));
     int seen = 0;
     dispatcher->add<int>("E", make("B"), EventHandler<int>([&](host::Object*, Event<int>& e) { seen = e.data(); }));
     Event<int> e("E", 1);
@@ -349,7 +353,8 @@ TEST_F(DispatcherFixture, ListenersShareOneRecordAndBroadcastIgnoresTheStopFlag)
 
 TEST_F(DispatcherFixture, CallbackErrorEndsTheDeliveryAndTheHookGuardLogsIt) {
     auto* a = make("A");
-    dispatcher->add<int>("E", a, recThen("A", [](Event<int>&) { throw Vantor::VantorError("[Test::callback] failed"); }));
+    dispatcher->add<int>("E", a,
+                         recThen("A", [](Event<int>&) { throw Vantor::VantorError("[Test::callback] failed"); }));
     dispatcher->add<int>("E", make("B"), rec("B"));
 
     struct Sender : host::Behaviour {

@@ -21,8 +21,7 @@ struct Marker : host::Behaviour {};
 
 // Reads the singleton in its own quit hook, which runs after the singleton's (created later). The
 // quit frees the probe, so what it saw goes to the test.
-template <class T>
-struct QuitProbe : host::Behaviour {
+template <class T> struct QuitProbe : host::Behaviour {
     std::vector<T*>* seen = nullptr;
     void onApplicationQuit() override {
         seen->push_back(T::instance());
@@ -48,7 +47,8 @@ struct LocalTraits {
     using Type = LocalThing;
     static constexpr const char* notFound = "SingletonTests::LocalThing singleton object is not instantiated yet.";
     static constexpr const char* initialized = "[LocalThing::Awake] BaseSingleton object initialized.";
-    static constexpr const char* quitWarning = "[Singleton] Instance 'SingletonTests::LocalThing' already destroyed. Returning null.";
+    static constexpr const char* quitWarning =
+        "[Singleton] Instance 'SingletonTests::LocalThing' already destroyed. Returning null.";
     static constexpr const char* tooMany =
         "[Singleton] Something went really wrong - there should never be more then 1 singletion! Reopening the scene "
         "might fix it. Thread: Main Thread";
@@ -65,8 +65,7 @@ struct PersistentTraits {
     static constexpr bool persistent = true;
 };
 
-template <class Traits>
-class SingletonTest : public testing_support::HeadlessWorld {
+template <class Traits> class SingletonTest : public testing_support::HeadlessWorld {
 protected:
     using T = typename Traits::Type;
     T* create(const std::string& name) { return make(name)->template addComponent<T>(); }

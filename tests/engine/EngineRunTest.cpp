@@ -26,7 +26,8 @@ protected:
 
 TEST_F(EngineRun, HeadlessScreenshotShowsTheScene) {
     std::string shot = path("shot.png");
-    RunResult r = runProgram("--headless --frames 5 --scene RenderDemo --data-dir " + path("data") + " --screenshot " + shot);
+    RunResult r =
+        runProgram("--headless --frames 5 --scene RenderDemo --data-dir " + path("data") + " --screenshot " + shot);
     ASSERT_EQ(r.status, 0) << r.output;
     host::Image image;
     ASSERT_TRUE(host::Image::load(shot, image));
@@ -46,8 +47,8 @@ TEST_F(EngineRun, HeadlessWithoutScreenshotRunsItsFrames) {
 }
 
 TEST_F(EngineRun, WithoutADisplayTheProgramSaysSoAndRunsHeadless) {
-    RunResult r = runProgram("--frames 3 --scene RenderDemo --data-dir " + path("data"),
-                             "env -u DISPLAY -u WAYLAND_DISPLAY");
+    RunResult r =
+        runProgram("--frames 3 --scene RenderDemo --data-dir " + path("data"), "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.output.find("No display available: running headless.\n"), std::string::npos) << r.output;
 }

@@ -10,9 +10,9 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(ProgramOptions, ParsesEveryFlag) {
-    auto r = host::parseProgramOptions({"--headless", "--frames", "60", "--data-dir", "D", "--log-file", "F", "--seed",
-                                        "7", "--input", "in.txt", "--scene", "Demo", "--autoplay", "--screenshot",
-                                        "s.png"});
+    auto r =
+        host::parseProgramOptions({"--headless", "--frames", "60", "--data-dir", "D", "--log-file", "F", "--seed", "7",
+                                   "--input", "in.txt", "--scene", "Demo", "--autoplay", "--screenshot", "s.png"});
     ASSERT_TRUE(r.options) << r.error;
     const host::ProgramOptions& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -48,7 +48,8 @@ TEST(ProgramOptions, RejectsWrongCommandLines) {
         {{"--platform", "android:0"}, "--platform: the API level"},
         {{"--platform", "ios"}, "--platform: 'ios' is not a platform"},
         // Numbers are read in 64 bits and checked against the flag's range, never truncated.
-        {{"--frames", "4294967297"}, "--frames needs a whole number of frames: '4294967297' is out of range (0 to 2147483647)"},
+        {{"--frames", "4294967297"},
+         "--frames needs a whole number of frames: '4294967297' is out of range (0 to 2147483647)"},
         {{"--frames", "2147483648"}, "out of range"},
         {{"--frames", "99999999999999999999"}, "out of range"},
         {{"--frames", "12abc"}, "'12abc' is not a whole number"},

@@ -43,9 +43,7 @@ struct RefusalCase {
 
 class ProgramRefusal : public ::testing::TestWithParam<RefusalCase> {
 protected:
-    void SetUp() override {
-        std::ofstream(dir.file("a-file")) << "not a directory";
-    }
+    void SetUp() override { std::ofstream(dir.file("a-file")) << "not a directory"; }
     std::string filled(std::string text) const {
         for (std::size_t at; (at = text.find("<dir>")) != std::string::npos;) text.replace(at, 5, dir.path());
         return text;
@@ -63,8 +61,8 @@ TEST_P(ProgramRefusal, ExitsWithStatusTwoAndSaysWhy) {
 
 const RefusalCase refusalCases[] = {
     {"DataDirIsAFile", "--data-dir <dir>/a-file", "--data-dir '<dir>/a-file' cannot be used: Not a directory", false},
-    {"DataDirBelowAFile", "--data-dir <dir>/a-file/save", "--data-dir '<dir>/a-file/save' cannot be used: Not a directory",
-     false},
+    {"DataDirBelowAFile", "--data-dir <dir>/a-file/save",
+     "--data-dir '<dir>/a-file/save' cannot be used: Not a directory", false},
     {"DataDirInProc", "--data-dir /proc/x", "--data-dir '/proc/x' cannot be used: No such file or directory", false},
     {"EmptyDataDir", "--data-dir ''", "hatchway: --data-dir needs a directory", true},
     {"DataDirValueMissing", "--data-dir --autoplay", "hatchway: --data-dir needs a directory", true},

@@ -138,7 +138,9 @@ protected:
 
 TEST_F(SideBySideGames, EachGameAloneCompletesItsLevelAndSavesTheNext) {
     for (auto [outcome, player] : {std::pair{first, kFirst}, std::pair{second, kSecond}}) {
-        auto count = [&](const std::string& line) { return std::count(outcome->log.begin(), outcome->log.end(), line); };
+        auto count = [&](const std::string& line) {
+            return std::count(outcome->log.begin(), outcome->log.end(), line);
+        };
         EXPECT_EQ(count(fmt::format("[info] Level {}: completed", player.level)), 1);
         // Each context's log holds its own game only.
         const int other = player.level == kFirst.level ? kSecond.level : kFirst.level;

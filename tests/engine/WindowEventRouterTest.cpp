@@ -90,8 +90,8 @@ TEST_F(WindowRouting, InputEventsReachTheInputStateNextFrame) {
              EXPECT_TRUE(in.pointerHeld());
          }},
         {"KeysAndTheirRepeatsCountOnce",
-         {key(WindowEventType::KeyDown, "W"), key(WindowEventType::KeyDown, "W", true), key(WindowEventType::KeyUp, "W"),
-          key(WindowEventType::KeyDown, "Right")},
+         {key(WindowEventType::KeyDown, "W"), key(WindowEventType::KeyDown, "W", true),
+          key(WindowEventType::KeyUp, "W"), key(WindowEventType::KeyDown, "Right")},
          [](const Input& in) {
              EXPECT_TRUE(in.keyDown("W"));
              EXPECT_TRUE(in.keyUp("W"));
@@ -109,7 +109,9 @@ TEST_F(WindowRouting, InputEventsReachTheInputStateNextFrame) {
          }},
         {"ARemovedPadLetsGoOfTheStick",
          {stick({1, 0}), ev(WindowEventType::GamepadRemoved)},
-         [](const Input& in) { EXPECT_EQ(in.gamepadStick(), (Vec2{0, 0})); }},
+         [](const Input& in) {
+             EXPECT_EQ(in.gamepadStick(), (Vec2{0, 0}));
+         }},
         {"AResizeChangesTheScreenAndLaterPositions",
          {resized(300, 600), ev(WindowEventType::MouseMove, {30, 100})},
          [](const Input& in) {

@@ -44,8 +44,7 @@ private:
 
 // Runs in the forked child: alternates the two records until killed, starting with the one that
 // the file does not hold, and reports on `ready` once the first write is complete.
-[[noreturn]] void runWriter(const std::string& path, const std::string& first,
-                            const std::string& second, int ready) {
+[[noreturn]] void runWriter(const std::string& path, const std::string& first, const std::string& second, int ready) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (long n = 0; n < 1'000'000; ++n) {
         if (!Files::writeAtomic(path, n % 2 == 0 ? first : second)) ::_exit(2);
@@ -57,12 +56,10 @@ private:
 }  // namespace
 
 TEST(AtomicWriteCrashTest, KilledWriterLeavesOldOrNewRecord) {
-    const std::string textA =
-        R"({"level":1,"version":0,"firstLaunchTime":0,"initialPlayTime":0,"disableAds":false,)"
-        R"("disableHaptic":false,"sound":true})";
+    const std::string textA = R"({"level":1,"version":0,"firstLaunchTime":0,"initialPlayTime":0,"disableAds":false,)"
+                              R"("disableHaptic":false,"sound":true})";
     // Longer than one page, so that a write is several steps that a kill can fall between.
-    const std::string textB = R"({"level":123456,"version":101000,"note":")" +
-                              std::string(20000, 'b') + R"("})";
+    const std::string textB = R"({"level":123456,"version":101000,"note":")" + std::string(20000, 'b') + R"("})";
     const std::string recordA = Vantor::encodeSaveRecord(textA);
     const std::string recordB = Vantor::encodeSaveRecord(textB);
 

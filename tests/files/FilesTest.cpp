@@ -16,9 +16,7 @@ using host::Files;
 
 namespace {
 
-void writePlain(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writePlain(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Sets an environment variable for the lifetime of the object and then restores it.
 class ScopedEnv {
@@ -67,8 +65,8 @@ TEST(FilesTest, PersistentDataPathResolution) {
         {"/", nullptr, "/home/u", "/"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("override '") + c.overrideDir + "' xdg '" +
-                     (c.xdg ? c.xdg : "(unset)") + "' home '" + (c.home ? c.home : "(unset)") + "'");
+        SCOPED_TRACE(std::string("override '") + c.overrideDir + "' xdg '" + (c.xdg ? c.xdg : "(unset)") + "' home '" +
+                     (c.home ? c.home : "(unset)") + "'");
         EXPECT_EQ(Files::resolvePersistentDataPath(c.overrideDir, c.xdg, c.home), c.expected);
     }
 }
@@ -116,7 +114,7 @@ TEST(FilesTest, WriteAtomicRemovesOnlyLeftoversOfDeadWriters) {
     const std::string deadLeftover = ".save.sdata." + std::to_string(dead) + "-3.tmp";
     const std::string otherFiles[] = {
         ".save.sdata." + std::to_string(::getpid()) + "-999999.tmp",  // a writer still running
-        ".other." + std::to_string(dead) + "-0.tmp",                   // another file's leftover
+        ".other." + std::to_string(dead) + "-0.tmp",                  // another file's leftover
         ".save.sdata.notes",
         "save.sdata.bak",
     };

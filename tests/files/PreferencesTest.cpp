@@ -124,22 +124,22 @@ TEST_F(PreferencesTest, UnreadableFileLoadsAsEmptyStoreAndIsReplacedBySave) {
     const std::string header = "hatchway-preferences 1\n";
     const std::string corrupt[] = {
         "",
-        "k\t1\n",                               // no header
-        "hatchway-preferences 2\nk\t1\n",       // unknown version
-        header + "k\t1",                        // cut off before the line feed
-        header + "k 1\n",                       // no tab
-        header + "k\t\n",                       // no value
+        "k\t1\n",                          // no header
+        "hatchway-preferences 2\nk\t1\n",  // unknown version
+        header + "k\t1",                   // cut off before the line feed
+        header + "k 1\n",                  // no tab
+        header + "k\t\n",                  // no value
         header + "k\tone\n",
         header + "k\t+1\n",
         header + "k\t1 \n",
-        header + "k\t2147483648\n",             // out of int32 range
-        header + "\\q\t1\n",                    // unknown escape
-        header + "\\x4\t1\n",                   // short hex escape
+        header + "k\t2147483648\n",  // out of int32 range
+        header + "\\q\t1\n",         // unknown escape
+        header + "\\x4\t1\n",        // short hex escape
         header + "\\xG0\t1\n",
-        header + "\\\t1\n",                     // lone backslash
-        header + "a\x01\t1\n",                  // raw control byte
-        header + "k\t1\r\n",                    // CR line ending
-        header + "k\t1\nk\t2\n",                // repeated key
+        header + "\\\t1\n",       // lone backslash
+        header + "a\x01\t1\n",    // raw control byte
+        header + "k\t1\r\n",      // CR line ending
+        header + "k\t1\nk\t2\n",  // repeated key
         header + "k\t1\n\xff\xfe garbage",
     };
     for (const auto& content : corrupt) {

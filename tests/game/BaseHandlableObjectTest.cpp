@@ -47,7 +47,8 @@ protected:
     }
     host::GameObject* obstacle(const ContactCase& c, Vec3 at) {
         switch (c.kind) {
-            case Obstacle::StaticBox: return box("Obstacle", at, {0.4f, 2, 4}, c.tag);
+            case Obstacle::StaticBox:
+                return box("Obstacle", at, {0.4f, 2, 4}, c.tag);
             case Obstacle::LooseCube: {
                 host::GameObject* go = spawn("templates/cube.json", at);
                 go->setTag(c.tag);

@@ -150,8 +150,8 @@ TEST_F(ChickTest, ADisabledChickNoLongerMovesTurnsOrTriggers) {
     EXPECT_EQ(chick->getComponent<host::CharacterController>(), nullptr);
     EXPECT_EQ(chick->getComponent<host::CapsuleCollider>(), nullptr);
     EXPECT_EQ(chick->getComponent<host::Rigidbody>(), nullptr);
-    EXPECT_EQ(chick->tag(), "Chick");   // the gate changes the tag, not the chick
-    EXPECT_TRUE(walking(chick));        // the animator keeps its last state
+    EXPECT_EQ(chick->tag(), "Chick");  // the gate changes the tag, not the chick
+    EXPECT_TRUE(walking(chick));       // the animator keeps its last state
 
     const Vec3 p = chick->transform().position();
     const host::Quat r = chick->transform().rotation();

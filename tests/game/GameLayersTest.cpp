@@ -21,7 +21,7 @@
 namespace {
 
 TEST(GameLayersTest, NamesTheLayersAndBuildsMasksFromNames) {
-    const std::pair<int, const char*> layers[] = {{6, "Ground"}, {7, "Player"},   {8, "Obstacle"}, {9, "Guard"},
+    const std::pair<int, const char*> layers[] = {{6, "Ground"}, {7, "Player"},    {8, "Obstacle"}, {9, "Guard"},
                                                   {10, "Chick"}, {11, "Handable"}, {12, "Wall"}};
     for (auto [index, name] : layers) {
         EXPECT_EQ(host::World::nameToLayer(name), index) << name;
@@ -44,13 +44,19 @@ TEST_F(ActorTemplates, BuildWithoutErrorsWithTheirTagsLayersAndParts) {
         std::vector<bool (*)(host::GameObject*)> parts;
     };
     const Case cases[] = {
-        {"templates/player.json", "Player", GameLayers::Player,
+        {"templates/player.json",
+         "Player",
+         GameLayers::Player,
          {has<Player>, has<HandleController>, has<host::CharacterController>, has<host::AnimatorController>}},
-        {"templates/chick.json", "Chick", GameLayers::Chick,
+        {"templates/chick.json",
+         "Chick",
+         GameLayers::Chick,
          {has<Chick>, has<host::CapsuleCollider>, has<host::Rigidbody>, has<host::CharacterController>,
           has<host::AnimatorController>}},
         {"templates/egg.json", "Egg", 0, {has<Egg>, has<host::SphereCollider>}},
-        {"templates/cube.json", "HandableObject", GameLayers::Handable,
+        {"templates/cube.json",
+         "HandableObject",
+         GameLayers::Handable,
          {has<HandableCube>, has<host::BoxCollider>, has<host::Rigidbody>}},
     };
     for (const Case& c : cases) {

@@ -139,7 +139,7 @@ TEST_F(HandleControllerTest, LiftingTheFingerDropsTheCubeAtOnceEvenDuringThePick
     EXPECT_TRUE(body(cube)->useGravity());
     EXPECT_EQ(cube->getComponent<BaseHandlableObject>()->connectedPlayer(), nullptr);
     EXPECT_LT(Vec3::distance(cube->transform().position(), midway), 1e-4f);  // the motion stopped
-    player->transform().setForward({0, 0, 1});  // else it aims at the cube again
+    player->transform().setForward({0, 0, 1});                               // else it aims at the cube again
     frames(60);
     EXPECT_NEAR(cube->transform().position().y, 0.4f, 0.03f);  // fell from where it was
     EXPECT_NEAR(cube->transform().position().x, midway.x, 0.05f);

@@ -157,10 +157,11 @@ TEST_F(PlayerTest, BumpingAGrabbableCubePushesItAlongTheFacingAndOtherBodiesNot)
     struct Case {
         const char* what;
         bool grabbable;
-        float offsetZ;    // of the box from the player's path
-        float minPushX;   // least distance pushed along +x
+        float offsetZ;   // of the box from the player's path
+        float minPushX;  // least distance pushed along +x
     };
-    const Case cases[] = {{"cube ahead", true, 0, 1.5f}, {"cube clipped", true, 0.5f, 0.2f}, {"plain box", false, 0, 0}};
+    const Case cases[] = {
+        {"cube ahead", true, 0, 1.5f}, {"cube clipped", true, 0.5f, 0.2f}, {"plain box", false, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host::GameObject* target = nullptr;

@@ -31,10 +31,16 @@ struct SelectionCase {
 const SelectionCase kSelection[] = {
     {"OneUntaggedCamera", {{"Untagged", true, true, 0}}, 0, 0},
     {"TaggedCameraWinsOverAnEarlierOne", {{"Untagged", true, true, 0}, {"MainCamera", true, true, 0}}, 1, 0},
-    {"DisabledTaggedCameraFallsBackToFirstEnabled", {{"MainCamera", false, true, 0}, {"Untagged", true, true, 0}}, 1, 1},
+    {"DisabledTaggedCameraFallsBackToFirstEnabled",
+     {{"MainCamera", false, true, 0}, {"Untagged", true, true, 0}},
+     1,
+     1},
     {"TaggedCameraOnInactiveObjectIsNotMain", {{"MainCamera", true, false, 0}, {"Untagged", true, true, 0}}, 1, 1},
     {"NoEnabledCamera", {{"MainCamera", false, true, 0}, {"Untagged", true, false, 0}}, -1, -1},
-    {"HighestDepthDraws", {{"Untagged", true, true, 0}, {"Untagged", true, true, 5}, {"Untagged", true, true, 1}}, 0, 1},
+    {"HighestDepthDraws",
+     {{"Untagged", true, true, 0}, {"Untagged", true, true, 5}, {"Untagged", true, true, 1}},
+     0,
+     1},
     {"MainNeedNotBeTheDrawingCamera", {{"MainCamera", true, true, -1}, {"Untagged", true, true, 0}}, 0, 1},
     {"DisabledDeepCameraDoesNotDraw", {{"Untagged", true, true, 0}, {"Untagged", false, true, 9}}, 0, 0},
 };

@@ -44,8 +44,10 @@ protected:
         config.height = kSize;
         config.headless = true;
         config.resizable = false;
-        if (w->create(config)) window = std::move(w);
-        else failure = "no OpenGL context for headless rendering: " + lastError;
+        if (w->create(config))
+            window = std::move(w);
+        else
+            failure = "no OpenGL context for headless rendering: " + lastError;
         Log::removeSink(sink);
     }
     static void TearDownTestSuite() { window.reset(); }
@@ -92,7 +94,8 @@ TEST_F(GoldenImage, SmallDioramaMatchesTheStoredPicture) {
 
     drawn("Ground", "Plane", material({0.64f, 0.88f, 0.66f}), {0, 0, 0});
     drawn("Crate", "Cube", material({1.0f, 0.62f, 0.45f}), {-1.6f, 0.5f, 1.0f})->transform().setEulerAngles({0, 25, 0});
-    GameObject* player = drawn("Player", "Capsule", material({0.40f, 0.68f, 1.0f}), {1.2f, 0.6f, -0.5f}, Vec3::one() * 0.6f);
+    GameObject* player =
+        drawn("Player", "Capsule", material({0.40f, 0.68f, 1.0f}), {1.2f, 0.6f, -0.5f}, Vec3::one() * 0.6f);
     player->addComponent<BlobShadowCaster>()->setRadius(0.55f);
 
     // A guard's vision fan, 80 degrees wide and 3 long, see-through.
@@ -125,7 +128,8 @@ TEST_F(GoldenImage, SmallDioramaMatchesTheStoredPicture) {
     int off = 0, worst = 0;
     for (std::size_t i = 0; i < picture.rgba.size(); i += 4) {
         int d = 0;
-        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(picture.rgba[i + c]) - int(expected.rgba[i + c])));
+        for (std::size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int(picture.rgba[i + c]) - int(expected.rgba[i + c])));
         worst = std::max(worst, d);
         if (d > kTolerance) ++off;
     }

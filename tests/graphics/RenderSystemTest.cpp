@@ -231,8 +231,8 @@ TEST_F(BlobShadows, WithoutPhysicsTheDiscLiesOnTheGroundPlane) {
 }
 
 TEST_F(BlobShadows, TheDiscLiesOnTheColliderBelowAndSkipsTheObjectsOwn) {
-    box({0, 0.5f, 0}, {20, 1, 20});     // ground, top at y = 1
-    box({3, 1.5f, 0}, {2, 1, 2});       // a crate on it, top at y = 2
+    box({0, 0.5f, 0}, {20, 1, 20});  // ground, top at y = 1
+    box({3, 1.5f, 0}, {2, 1, 2});    // a crate on it, top at y = 2
     BlobShadowCaster* onGround = caster({0, 1, 0});
     onGround->gameObject().addComponent<SphereCollider>()->setRadius(0.3f);
     BlobShadowCaster* onCrate = caster({3, 2.8f, 0});

@@ -10,8 +10,8 @@ using host::Texture2D;
 
 TEST(Texture2DPixels, SetAndGetInTextureCoordinates) {
     Texture2D t(3, 2);
-    ASSERT_TRUE(t.setPixel(0, 0, {1, 0, 0, 1}));   // bottom-left
-    ASSERT_TRUE(t.setPixel(2, 1, {0, 0, 1, 0.5f})); // top-right
+    ASSERT_TRUE(t.setPixel(0, 0, {1, 0, 0, 1}));     // bottom-left
+    ASSERT_TRUE(t.setPixel(2, 1, {0, 0, 1, 0.5f}));  // top-right
     EXPECT_EQ(t.getPixel(0, 0), Color(1, 0, 0, 1));
     // Bottom row first in the blocks as well; the image keeps its top row first.
     EXPECT_EQ(t.getPixels(0, 0, 1, 1), (std::vector<std::uint8_t>{255, 0, 0, 255}));

@@ -46,7 +46,9 @@ struct Counter {
 
 std::vector<std::string>* teardown = nullptr;
 struct First {
-    ~First() { teardown->push_back(std::string("first, current ") + (&EngineContext::current() == owner ? "own" : "other")); }
+    ~First() {
+        teardown->push_back(std::string("first, current ") + (&EngineContext::current() == owner ? "own" : "other"));
+    }
     EngineContext* owner = nullptr;
 };
 struct Second {

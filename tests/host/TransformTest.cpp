@@ -47,10 +47,8 @@ TEST_F(TransformTest, EulerRoundTripsAndDirections) {
         Vec3 euler;
         Vec3 forward;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},
-        {{0, 90, 0}, {1, 0, 0}},
-        {{0, 180, 0}, {0, 0, -1}},
-        {{90, 0, 0}, {0, -1, 0}},  // pitch down
+        {{0, 0, 0}, {0, 0, 1}},    {{0, 90, 0}, {1, 0, 0}},
+        {{0, 180, 0}, {0, 0, -1}}, {{90, 0, 0}, {0, -1, 0}},  // pitch down
         {{30, 45, 10}, {}},
     };
     for (auto& k : cases) {

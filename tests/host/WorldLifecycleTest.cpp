@@ -80,8 +80,8 @@ TEST_F(WorldLifecycle, ExecutionOrderDecidesWithinAPhase) {
     go->addComponent<Early>();
     world().endBatch();
     frames(1);
-    EXPECT_EQ(take(), (Lines{"early.awake", "r.awake", "r.onEnable", "r.start", "early.update", "r.update",
-                             "r.lateUpdate"}));
+    EXPECT_EQ(take(),
+              (Lines{"early.awake", "r.awake", "r.onEnable", "r.start", "early.update", "r.update", "r.lateUpdate"}));
 }
 
 TEST_F(WorldLifecycle, InactiveObjectAwakesOnActivation) {
@@ -139,8 +139,10 @@ TEST_P(DestroySemantics, RefsReportNoneAfterDestroy) {
     frames(1);
     take();
     host::Object* target = c.wholeObject ? static_cast<host::Object*>(go) : r;
-    if (c.immediate) world().destroyImmediate(target);
-    else world().destroy(target);
+    if (c.immediate)
+        world().destroyImmediate(target);
+    else
+        world().destroy(target);
     if (!c.immediate) {
         EXPECT_TRUE(rRef) << "a deferred destroy waits for the end of the frame";
         EXPECT_TRUE(take().empty());

@@ -40,7 +40,7 @@ TEST_F(Joystick, FollowsAScriptFileFrameByFrame) {
     system().setScript(std::move(*parsed.script));
     runToFrame(100);
     const std::pair<int, Vec2> expected[] = {
-        {9, {0, 0}}, {10, {0, 1}}, {40, {0, 1}}, {70, {0, 1}}, {71, {0, 0}},
+        {9, {0, 0}},  {10, {0, 1}}, {40, {0, 1}}, {70, {0, 1}}, {71, {0, 0}},
         {79, {0, 0}}, {80, {1, 0}}, {90, {1, 0}}, {91, {0, 0}}, {100, {0, 0}},
     };
     for (auto [frame, direction] : expected) {
@@ -67,7 +67,8 @@ TEST_F(Joystick, KeysSteerWhenNoScriptHoldsItAndDiagonalsAreClamped) {
 }
 
 TEST_F(Joystick, AScriptedDirectionOverridesTheKeysAndIsClampedToTheUnitCircle) {
-    play("frame 1-10 key A\nframe 2 joystick 0 1\nframe 3 joystick 1 1\nframe 4 joystick 0 0\nframe 5 joystick release");
+    play(
+        "frame 1-10 key A\nframe 2 joystick 0 1\nframe 3 joystick 1 1\nframe 4 joystick 0 0\nframe 5 joystick release");
     runToFrame(5);
     EXPECT_EQ(_reader->byFrame[1], Vec2(-1, 0));
     EXPECT_EQ(_reader->byFrame[2], Vec2(0, 1));

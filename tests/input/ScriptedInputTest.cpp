@@ -23,7 +23,8 @@ const GoodCase kGood[] = {
     {"frame 3 key down W", 2, [](const Input& in) { EXPECT_FALSE(in.keyHeld("W")); }},
     {"frame 3 key down W", 3, [](const Input& in) { EXPECT_TRUE(in.keyDown("W") && in.keyHeld("W")); }},
     {"frame 3 key down W", 4, [](const Input& in) { EXPECT_TRUE(in.keyHeld("W") && !in.keyDown("W")); }},
-    {"frame 3 key down W\nframe 5 key up W", 5, [](const Input& in) { EXPECT_TRUE(in.keyUp("W") && !in.keyHeld("W")); }},
+    {"frame 3 key down W\nframe 5 key up W", 5,
+     [](const Input& in) { EXPECT_TRUE(in.keyUp("W") && !in.keyHeld("W")); }},
     // A lone key name is a one-frame tap.
     {"frame 3 key Space", 3, [](const Input& in) { EXPECT_TRUE(in.keyDown("Space") && in.keyHeld("Space")); }},
     {"frame 3 key Space", 4, [](const Input& in) { EXPECT_TRUE(in.keyUp("Space") && !in.keyHeld("Space")); }},
@@ -101,7 +102,8 @@ const GoodCase kGood[] = {
          EXPECT_EQ(in.screenWidth(), 1080);
          EXPECT_EQ(in.screenHeight(), 1920);
      }},
-    {"# a comment\n\n   frame 2 key down A   # trailing comment\n", 2, [](const Input& in) { EXPECT_TRUE(in.keyHeld("A")); }},
+    {"# a comment\n\n   frame 2 key down A   # trailing comment\n", 2,
+     [](const Input& in) { EXPECT_TRUE(in.keyHeld("A")); }},
     {"frame 1 key down W\r\nframe 2 key down X\r\n", 2, [](const Input& in) { EXPECT_TRUE(in.keyHeld("X")); }},
     {"FRAME 2 Key DOWN q", 2, [](const Input& in) { EXPECT_TRUE(in.keyHeld("Q")); }},
 };

@@ -10,8 +10,10 @@ namespace {
 std::vector<std::string> lines(const std::string& shown) {
     std::vector<std::string> out(1);
     for (char c : shown) {
-        if (c == '\n') out.emplace_back();
-        else out.back() += c;
+        if (c == '\n')
+            out.emplace_back();
+        else
+            out.back() += c;
     }
     return out;
 }

@@ -138,10 +138,10 @@ TEST_P(BrokenSaveFile, IsMovedAsideAndItsBackupLoaded) {
                                                    "; moved to '" + savePath(brokenName("DataSO_1.sdata")) + "'"),
                   1)
             << log().dump();
-        EXPECT_EQ(log().count(LogLevel::Warning, "[Database::loadGame] save file '" + path +
-                                                     "' cannot be loaded: its backup '" + path +
-                                                     ".bak' is loaded instead"),
-                  withBackup ? 1 : 0)
+        EXPECT_EQ(
+            log().count(LogLevel::Warning, "[Database::loadGame] save file '" + path +
+                                               "' cannot be loaded: its backup '" + path + ".bak' is loaded instead"),
+            withBackup ? 1 : 0)
             << log().dump();
         EXPECT_EQ(rawSave(brokenName("DataSO_1.sdata")), c.bytes);  // kept for the player to recover
         EXPECT_FALSE(rawSave("DataSO_1.sdata"));
@@ -165,9 +165,10 @@ const BrokenCase brokenCases[] = {
     {"WrongHeader", "\x01" + kValid.substr(1), "save record has a wrong serialization header"},
     {"OneByteAppended", kValid + "x", "save record has bytes after its message end"},
     {"Array", encodeSaveRecord("[1,2,3]"), "expected a JSON object, got an array"},
-    {"InvalidJson", encodeSaveRecord(R"({"level":9,)"), "invalid JSON at line 1, column 12: syntax error while "
-                                                         "parsing object key - unexpected end of input; expected "
-                                                         "string literal"},
+    {"InvalidJson", encodeSaveRecord(R"({"level":9,)"),
+     "invalid JSON at line 1, column 12: syntax error while "
+     "parsing object key - unexpected end of input; expected "
+     "string literal"},
     {"LargerThanOneMebibyte", std::string(Vantor::SaveFile::kMaxBytes + 1, 'x'),
      "1048577 bytes, larger than the limit of 1048576 bytes"},
 };

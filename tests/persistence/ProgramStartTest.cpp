@@ -139,8 +139,8 @@ TEST_F(ProgramStartTest, OneAppendedByteCostsAtMostOneLevel) {
     ASSERT_EQ(aside.size(), 1u) << log;
     EXPECT_EQ(host::Files::readAll(saveDir() + "/" + aside[0]), broken);
     EXPECT_GE(savedLevel(), reached - 1) << output;
-    EXPECT_EQ(count(log, "[warning] [Database::loadGame] save file '" + saveFile() + "' cannot be loaded: its backup '" +
-                             saveFile() + ".bak' is loaded instead"),
+    EXPECT_EQ(count(log, "[warning] [Database::loadGame] save file '" + saveFile() +
+                             "' cannot be loaded: its backup '" + saveFile() + ".bak' is loaded instead"),
               1)
         << log;
 }
@@ -169,8 +169,8 @@ TEST_F(ProgramStartTest, UnusableUserDataDirectoryLogsEveryFailedSave) {
     const int levels = count(output, ": completed");
     ASSERT_GE(levels, 1) << output;
     const std::string file = notADirectory + "/hatchway/savedata/DataSO_0.sdata";
-    EXPECT_EQ(count(log, "[error] [Database::Awake] Progress is not being saved: the save directory '" +
-                             notADirectory + "/hatchway/savedata/' cannot be written: Not a directory\n"),
+    EXPECT_EQ(count(log, "[error] [Database::Awake] Progress is not being saved: the save directory '" + notADirectory +
+                             "/hatchway/savedata/' cannot be written: Not a directory\n"),
               1)
         << log;
     // The first installation's save, then one per completed level.

@@ -20,9 +20,8 @@ const std::string kPrefix = bytes({
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x06, 0x01, 0x00, 0x00, 0x00,
 });
 
-const std::string kResetText =
-    R"({"level":1,"version":0,"firstLaunchTime":0,"initialPlayTime":0,"disableAds":false,)"
-    R"("disableHaptic":false,"sound":true})";
+const std::string kResetText = R"({"level":1,"version":0,"firstLaunchTime":0,"initialPlayTime":0,"disableAds":false,)"
+                               R"("disableHaptic":false,"sound":true})";
 
 }  // namespace
 
@@ -36,7 +35,7 @@ TEST(SaveRecordTest, EncodesShortTextToExactBytes) {
         0x06,                    // string object
         0x01, 0x00, 0x00, 0x00,  // object id 1
         0x0B,                    // length 11
-        '{', '"', 'l', 'e', 'v', 'e', 'l', '"', ':', '1', '}',
+        '{',  '"',  'l',  'e',  'v', 'e', 'l', '"', ':', '1', '}',
         0x0B,  // message end
     });
     EXPECT_EQ(encodeSaveRecord(R"({"level":1})"), expected);
@@ -127,17 +126,14 @@ TEST(SaveRecordTest, RejectsMalformedRecords) {
         {"header only", kPrefix.substr(0, 17), SaveRecordError::Truncated},
         {"no length", kPrefix, SaveRecordError::Truncated},
         {"length cut off", kPrefix + bytes({0x80}), SaveRecordError::Truncated},
-        {"six length bytes", kPrefix + bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}),
-         SaveRecordError::BadLength},
+        {"six length bytes", kPrefix + bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}), SaveRecordError::BadLength},
         {"length 2^31", kPrefix + bytes({0x80, 0x80, 0x80, 0x80, 0x08}), SaveRecordError::BadLength},
-        {"length 2^32-1", kPrefix + bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}),
-         SaveRecordError::BadLength},
+        {"length 2^32-1", kPrefix + bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}), SaveRecordError::BadLength},
         {"length INT32_MAX, little text", kPrefix + bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x07}) + "{}",
          SaveRecordError::Truncated},
         {"length beyond text", kPrefix + bytes({0x03}) + "{}" + '\x0B', SaveRecordError::Truncated},
         {"no message end", kPrefix + bytes({0x02}) + "{}", SaveRecordError::Truncated},
-        {"length short of text", kPrefix + bytes({0x01}) + "{}" + '\x0B',
-         SaveRecordError::MissingEnd},
+        {"length short of text", kPrefix + bytes({0x01}) + "{}" + '\x0B', SaveRecordError::MissingEnd},
         {"wrong message end", withByte(good.size() - 1, 0x0C), SaveRecordError::MissingEnd},
         {"trailing byte", good + '\x00', SaveRecordError::TrailingBytes},
         {"two records", good + good, SaveRecordError::TrailingBytes},
@@ -155,10 +151,8 @@ TEST(SaveRecordTest, EveryCutOfAValidRecordIsTruncated) {
     for (const std::string& text : {std::string("{}"), kResetText, std::string(200, 'z')}) {
         const std::string record = encodeSaveRecord(text);
         for (std::size_t size = 1; size < record.size(); ++size) {
-            SCOPED_TRACE("text of " + std::to_string(text.size()) + " bytes cut to " +
-                         std::to_string(size));
-            EXPECT_EQ(decodeSaveRecord(std::string_view(record).substr(0, size)).error,
-                      SaveRecordError::Truncated);
+            SCOPED_TRACE("text of " + std::to_string(text.size()) + " bytes cut to " + std::to_string(size));
+            EXPECT_EQ(decodeSaveRecord(std::string_view(record).substr(0, size)).error, SaveRecordError::Truncated);
         }
     }
 }

@@ -10,8 +10,8 @@ using namespace host;
 
 struct CastCase {
     const char* name;
-    Vec3 from;       // moving capsule's centre; both capsules have radius 0.5, half segment 0.5
-    Vec3 motion;     // the still capsule stands at the origin
+    Vec3 from;    // moving capsule's centre; both capsules have radius 0.5, half segment 0.5
+    Vec3 motion;  // the still capsule stands at the origin
     bool hits;
     float fraction;
     Vec3 normal;
@@ -26,7 +26,12 @@ const CastCase kCases[] = {
     {"Grazes", {-3, 0, 0.6f}, {6, 0, 0}, true, 0.5f - 0.8f / 6, {-0.8f, 0, 0.6f}, {-0.4f, 0, 0.3f}},
     {"LandsOnTop", {0, 4, 0}, {0, -4, 0}, true, 0.5f, {0, 1, 0}, {0, 1, 0}},
     {"LandsOnTheRim", {0.6f, 4, 0}, {0, -4, 0}, true, (3 - 0.8f) / 4, {0.6f, 0.8f, 0}, {0.3f, 0.9f, 0}},
-    {"CapMeetsCapAtAnAngle", {-1.2f, 2.2f, 0}, {0.4f, -2, 0}, true, 0.526878f, {-0.989249f, 0.146243f, 0},
+    {"CapMeetsCapAtAnAngle",
+     {-1.2f, 2.2f, 0},
+     {0.4f, -2, 0},
+     true,
+     0.526878f,
+     {-0.989249f, 0.146243f, 0},
      {-0.494624f, 0.573122f, 0}},
     {"SideContactOnceHeightsOverlap", {-1.9f, 2.5f, 0}, {1, -2, 0}, true, 0.9f, {-1, 0, 0}, {-0.5f, 0.35f, 0}},
     {"OverlappingAndClosing", {-0.8f, 0, 0}, {1, 0, 0}, true, 0, {-1, 0, 0}, {-0.5f, 0, 0}},

@@ -22,7 +22,7 @@ TEST_F(Character, SlidesAlongAWallAndReportsSides) {
     MoveResult r = physics.moveCharacter(c, {2, 0, 1});
     Vec3 p = physics.pose(c).position;
     EXPECT_NEAR(p.x, 1.5f - 0.5f - kSkin, 3e-3f);  // the sweep stops within a few millimetres
-    EXPECT_NEAR(p.z, 1.0f, 1e-3f);  // the blocked part is lost, the part along the wall kept
+    EXPECT_NEAR(p.z, 1.0f, 1e-3f);                 // the blocked part is lost, the part along the wall kept
     EXPECT_NEAR(p.y, kFeet, 1e-4f);
     EXPECT_EQ(r.flags, CollisionSides);
     const ControllerHit* hit = hitWith(r, wall);
@@ -98,9 +98,9 @@ TEST_F(Character, WalksOffALedgeAndFallsUnderGravity) {
 
 struct ObstacleCase {
     const char* name;
-    float ledgeHeight;   // box from the floor up to this height, face at x = 1
-    float rampDegrees;   // or, when > 0, a ramp rising towards +x
-    bool passes;         // the character gets past x = 1.5
+    float ledgeHeight;  // box from the floor up to this height, face at x = 1
+    float rampDegrees;  // or, when > 0, a ramp rising towards +x
+    bool passes;        // the character gets past x = 1.5
 };
 void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.name; }
 
@@ -114,7 +114,8 @@ TEST_P(CharacterObstacle, ClimbsOnlyLowLedgesAndGentleSlopes) {
         // Rotated about z so that the top face rises towards +x, starting near x = 1.
         d.rotation = Quat::euler(0, 0, k.rampDegrees);
         float a = k.rampDegrees * kDeg2Rad;
-        d.position = Vec3{1, 0, 0} + Vec3{3 * std::cos(a), 3 * std::sin(a), 0} + Vec3{std::sin(a), -std::cos(a), 0} * 0.5f;
+        d.position =
+            Vec3{1, 0, 0} + Vec3{3 * std::cos(a), 3 * std::sin(a), 0} + Vec3{std::sin(a), -std::cos(a), 0} * 0.5f;
         physics.createBody(d);
     } else {
         box({2, k.ledgeHeight / 2, 0}, {1, k.ledgeHeight / 2, 2});
@@ -134,8 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CharacterObstacle,
                          ::testing::Values(ObstacleCase{"Ledge20cm", 0.2f, 0, true},
                                            ObstacleCase{"Ledge35cm", 0.35f, 0, false},
                                            ObstacleCase{"Ledge60cm", 0.6f, 0, false},
-                                           ObstacleCase{"Ramp30", 0, 30, true},
-                                           ObstacleCase{"Ramp60", 0, 60, false}),
+                                           ObstacleCase{"Ramp30", 0, 30, true}, ObstacleCase{"Ramp60", 0, 60, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Character, SolidBodiesBlockButTriggersDoNot) {

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   w.setLayerCollision(0, 5, false);
                                   w.setLayer(c, 5);
                               }},
-                      EndCase{"Ignored", [](PhysicsWorld& w, BodyId c, BodyId f) { w.setIgnoreCollision(c, f, true); }}),
+                      EndCase{"Ignored",
+                              [](PhysicsWorld& w, BodyId c, BodyId f) { w.setIgnoreCollision(c, f, true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Contacts, DestroyedBodysSlotReusedBeforeTheStepStillGivesExitThenEnter) {

@@ -169,7 +169,10 @@ TEST_F(Bodies, SleepingBoxFallsWhenItsSupportGoesAway) {
     const Case cases[] = {
         {"destroyed", [](PhysicsWorld& w, BodyId s) { w.destroyBody(s); }},
         {"disabled", [](PhysicsWorld& w, BodyId s) { w.setEnabled(s, false); }},
-        {"moved", [](PhysicsWorld& w, BodyId s) { w.setPose(s, {10, 1, 0}, Quat::identity()); }},
+        {"moved",
+         [](PhysicsWorld& w, BodyId s) {
+             w.setPose(s, {10, 1, 0}, Quat::identity());
+         }},
         {"other layer", [](PhysicsWorld& w, BodyId s) { w.setLayer(s, 7); }},
     };
     physics.setLayerCollision(0, 7, false);

@@ -23,7 +23,9 @@ public:
 protected:
     void onTriggerEnter(host::Collider& o) override { events.push_back("triggerEnter:" + o.name()); }
     void onTriggerExit(host::Collider& o) override { events.push_back("triggerExit:" + o.name()); }
-    void onCollisionEnter(const host::Collision& c) override { events.push_back("collisionEnter:" + c.collider->name()); }
+    void onCollisionEnter(const host::Collision& c) override {
+        events.push_back("collisionEnter:" + c.collider->name());
+    }
     void onCollisionExit(const host::Collision& c) override { events.push_back("collisionExit:" + c.collider->name()); }
     void onControllerColliderHit(const host::ControllerColliderHit& h) override {
         events.push_back("hit:" + h.collider->name());
@@ -76,8 +78,8 @@ TEST_F(PhysicsComponents, CharacterSlidesAlongAWallAndReportsTheHit) {
     frames(1);
     for (int i = 0; i < 30; ++i) cc->move(Vec3{0.5f, 0, 1}.normalized() * 0.1f);
     Vec3 p = hero->transform().position();
-    EXPECT_LT(p.z, 1.0f);   // stopped by the wall's face at z = 1.5 minus the radius
-    EXPECT_GT(p.x, 0.5f);   // but slid along it
+    EXPECT_LT(p.z, 1.0f);  // stopped by the wall's face at z = 1.5 minus the radius
+    EXPECT_GT(p.x, 0.5f);  // but slid along it
     EXPECT_TRUE(contains(log->events, "hit:Wall"));
 }
 

@@ -24,8 +24,8 @@ struct RayCase {
     float maxDistance;
     LayerMask mask;
     QueryTriggers triggers;
-    int expected;        // 0 none, 1 trigger, 3 layer-3 box, 6 plain box, 8 character, -1 floor
-    float distance;      // when hit
+    int expected;    // 0 none, 1 trigger, 3 layer-3 box, 6 plain box, 8 character, -1 floor
+    float distance;  // when hit
 };
 void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
@@ -46,11 +46,16 @@ class RayQueries : public Queries, public ::testing::WithParamInterface<RayCase>
 protected:
     BodyId expected(int which) const {
         switch (which) {
-            case 1: return volume;
-            case 3: return onLayer3;
-            case 6: return plain;
-            case 8: return guy;
-            case -1: return floor;
+            case 1:
+                return volume;
+            case 3:
+                return onLayer3;
+            case 6:
+                return plain;
+            case 8:
+                return guy;
+            case -1:
+                return floor;
         }
         return {};
     }
@@ -94,9 +99,7 @@ void PrintTo(const SphereCase& c, std::ostream* os) { *os << c.name; }
 
 class SphereQueries : public Queries, public ::testing::WithParamInterface<SphereCase> {
 protected:
-    BodyId which(int w) const {
-        return w == 1 ? volume : w == 3 ? onLayer3 : w == 6 ? plain : w == 8 ? guy : floor;
-    }
+    BodyId which(int w) const { return w == 1 ? volume : w == 3 ? onLayer3 : w == 6 ? plain : w == 8 ? guy : floor; }
 };
 
 TEST_P(SphereQueries, OverlapAndCheckAgree) {

@@ -10,7 +10,7 @@ enum class Shape { Box, Sphere, Capsule };
 
 struct ShapeRayCase {
     const char* name;
-    Shape shape;        // box of half extents (1, 2, 0.5); sphere of radius 1; capsule r 0.5, half segment 1
+    Shape shape;  // box of half extents (1, 2, 0.5); sphere of radius 1; capsule r 0.5, half segment 1
     Vec3 origin;
     Vec3 delta;
     bool hits;
@@ -44,9 +44,15 @@ TEST_P(ShapeRays, EntryFractionAndNormal) {
     const ShapeRayCase& k = GetParam();
     std::optional<ShapeRayHit> hit;
     switch (k.shape) {
-        case Shape::Box: hit = rayBox(k.origin, k.delta, {1, 2, 0.5f}); break;
-        case Shape::Sphere: hit = raySphere(k.origin, k.delta, 1); break;
-        case Shape::Capsule: hit = rayCapsule(k.origin, k.delta, 0.5f, 1); break;
+        case Shape::Box:
+            hit = rayBox(k.origin, k.delta, {1, 2, 0.5f});
+            break;
+        case Shape::Sphere:
+            hit = raySphere(k.origin, k.delta, 1);
+            break;
+        case Shape::Capsule:
+            hit = rayCapsule(k.origin, k.delta, 0.5f, 1);
+            break;
     }
     ASSERT_EQ(hit.has_value(), k.hits);
     if (!hit) return;

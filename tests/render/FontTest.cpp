@@ -60,8 +60,8 @@ TEST(Font, LayoutHonoursAlignment) {
         TextAlign align;
         float left, right;
     };
-    const Case cases[] = {{TextAlign::Left, 0, width}, {TextAlign::Centre, -width / 2, width / 2},
-                          {TextAlign::Right, -width, 0}};
+    const Case cases[] = {
+        {TextAlign::Left, 0, width}, {TextAlign::Centre, -width / 2, width / 2}, {TextAlign::Right, -width, 0}};
     for (const Case& c : cases) {
         std::vector<GlyphQuad> quads;
         f.layout("Shop", 32, c.align, quads);
@@ -110,8 +110,8 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
         {"\xC3\xA9", {0xE9}},
         {"\xE2\x82\xAC", {0x20AC}},
         {"\xF0\x9F\x90\xA3", {0x1F423}},
-        {"\xC3", {0xFFFD}},           // truncated
-        {"\x80z", {0xFFFD, 'z'}},     // stray continuation byte
+        {"\xC3", {0xFFFD}},        // truncated
+        {"\x80z", {0xFFFD, 'z'}},  // stray continuation byte
         {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
     };

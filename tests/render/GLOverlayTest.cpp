@@ -26,8 +26,8 @@ struct FillCase {
 
 const FillCase kFills[] = {
     {"none", FillMode::None, FillOrigin::Left, true, 0.3f, 0.25f, 0.5f, true, 0.75f, 0.5f, true, 1.0f},
-    {"horizontal from left", FillMode::Horizontal, FillOrigin::Left, true, 0.5f, 0.25f, 0.5f, true, 0.75f, 0.5f,
-     false, 0.5f},
+    {"horizontal from left", FillMode::Horizontal, FillOrigin::Left, true, 0.5f, 0.25f, 0.5f, true, 0.75f, 0.5f, false,
+     0.5f},
     {"horizontal from right", FillMode::Horizontal, FillOrigin::Right, true, 0.5f, 0.25f, 0.5f, false, 0.75f, 0.5f,
      true, 0.5f},
     {"radial from top clockwise", FillMode::Radial360, FillOrigin::Top, true, 0.25f, 0.75f, 0.25f, true, 0.25f, 0.25f,

@@ -72,7 +72,8 @@ TEST_F(RenderDemo, WritesAPictureOfEveryKindOfDraw) {
     f.meshes.push_back(lit(cube, trs({-5.5f, 0.4f, 4}, {0.6f, 0.8f, 16}), {0.98f, 0.82f, 0.62f}));
     f.meshes.push_back(lit(cube, trs({5.5f, 0.4f, 4}, {0.6f, 0.8f, 16}), {0.98f, 0.82f, 0.62f}));
     // Pushable cubes, the player, a guard, an egg.
-    f.meshes.push_back(lit(cube, trs({-2.2f, 0.6f, 1.5f}, Vec3::one() * 1.2f, Quat::euler(0, 20, 0)), {1.0f, 0.62f, 0.45f}));
+    f.meshes.push_back(
+        lit(cube, trs({-2.2f, 0.6f, 1.5f}, Vec3::one() * 1.2f, Quat::euler(0, 20, 0)), {1.0f, 0.62f, 0.45f}));
     f.meshes.push_back(lit(cube, trs({2.6f, 0.6f, -1}, Vec3::one() * 1.2f), {0.70f, 0.62f, 1.0f}));
     f.meshes.push_back(lit(capsule, trs({0, 0.75f, -2.5f}, Vec3::one() * 0.75f), {0.40f, 0.68f, 1.0f}));
     f.meshes.push_back(lit(sphere, trs({0.45f, 1.25f, -2.35f}, Vec3::one() * 0.25f), {1.0f, 1.0f, 1.0f}));
@@ -92,17 +93,17 @@ TEST_F(RenderDemo, WritesAPictureOfEveryKindOfDraw) {
     cone.doubleSided = true;
     f.meshes.push_back(cone);
 
-    for (Vec3 p : {Vec3{-2.2f, 0, 1.5f}, Vec3{2.6f, 0, -1}})
-        f.shadows.push_back({p, 1.1f, 0.6f});
+    for (Vec3 p : {Vec3{-2.2f, 0, 1.5f}, Vec3{2.6f, 0, -1}}) f.shadows.push_back({p, 1.1f, 0.6f});
     f.shadows.push_back({{0, 0, -2.5f}, 0.6f, 0.6f});
     f.shadows.push_back({{1.5f, 0, 4.5f}, 0.65f, 0.6f});
     f.shadows.push_back({{-1.2f, 0, -0.2f}, 0.45f, 0.55f});
     for (int i = 0; i < 24; ++i) {
         float a = static_cast<float>(i) * 0.7f, rr = 0.4f + 0.08f * static_cast<float>(i % 5);
-        Color c = i % 3 == 0 ? Color{1.0f, 0.85f, 0.3f, 0.9f} : i % 3 == 1 ? Color{1.0f, 0.55f, 0.7f, 0.9f}
-                                                                          : Color{0.6f, 0.9f, 1.0f, 0.9f};
-        f.particles.push_back({{std::cos(a) * rr * 3, 1.0f + 0.12f * static_cast<float>(i % 7), 8 + std::sin(a) * rr},
-                               0.25f, c});
+        Color c = i % 3 == 0   ? Color{1.0f, 0.85f, 0.3f, 0.9f}
+                  : i % 3 == 1 ? Color{1.0f, 0.55f, 0.7f, 0.9f}
+                               : Color{0.6f, 0.9f, 1.0f, 0.9f};
+        f.particles.push_back(
+            {{std::cos(a) * rr * 3, 1.0f + 0.12f * static_cast<float>(i % 7), 8 + std::sin(a) * rr}, 0.25f, c});
     }
     WorldText exitText;
     exitText.text = "EXIT";

@@ -21,8 +21,10 @@ void GLRenderTest::SetUpTestSuite() {
     config.height = kSize;
     config.headless = true;
     config.resizable = false;
-    if (window->create(config)) _window = std::move(window);
-    else _failure = "no OpenGL 3.3 context for headless rendering: " + lastError;
+    if (window->create(config))
+        _window = std::move(window);
+    else
+        _failure = "no OpenGL 3.3 context for headless rendering: " + lastError;
     Log::removeSink(sink);
     Log::setStderr(hadStderr);
 }

@@ -64,12 +64,24 @@ TEST_F(HeadlessWindow, TranslatesInputEvents) {
     padButton.type = SDL_CONTROLLERBUTTONDOWN;
     padButton.cbutton.button = SDL_CONTROLLER_BUTTON_A;
     const Case cases[] = {
-        {"left button", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), WindowEventType::MouseDown, 0,
-         {10, 20}, ""},
-        {"right button", mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 3, 4), WindowEventType::MouseUp, 1, {3, 4},
+        {"left button",
+         mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),
+         WindowEventType::MouseDown,
+         0,
+         {10, 20},
          ""},
-        {"middle button", mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 0, 0), WindowEventType::MouseDown, 2,
-         {0, 0}, ""},
+        {"right button",
+         mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 3, 4),
+         WindowEventType::MouseUp,
+         1,
+         {3, 4},
+         ""},
+        {"middle button",
+         mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 0, 0),
+         WindowEventType::MouseDown,
+         2,
+         {0, 0},
+         ""},
         {"finger in drawable pixels", finger, WindowEventType::FingerDown, 0, {48, 24}, ""},
         {"W", key(SDL_KEYDOWN, SDLK_w), WindowEventType::KeyDown, 0, {}, "W"},
         {"Left", key(SDL_KEYUP, SDLK_LEFT), WindowEventType::KeyUp, 0, {}, "Left"},
@@ -91,7 +103,8 @@ TEST_F(HeadlessWindow, TranslatesInputEvents) {
 }
 
 TEST_F(HeadlessWindow, MouseCopiesOfTouchesAreDropped) {
-    EXPECT_TRUE(pushAndPoll(*_window, mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID)).empty());
+    EXPECT_TRUE(
+        pushAndPoll(*_window, mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 1, SDL_TOUCH_MOUSEID)).empty());
 }
 
 TEST_F(HeadlessWindow, LeftStickReportsBothAxesWithYUp) {

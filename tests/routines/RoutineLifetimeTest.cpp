@@ -77,11 +77,21 @@ TEST_P(OwnerEnding, RoutinesEndWithTheirOwner) {
     ASSERT_EQ(ticks, 3);
     h->onUpdate = [&](Host& self) {
         switch (c.ending) {
-            case Ending::Destroy: self.world().destroy(&self.gameObject()); break;
-            case Ending::DestroyImmediate: self.world().destroyImmediate(&self.gameObject()); break;
-            case Ending::DestroyComponent: self.world().destroyImmediate(&self); break;
-            case Ending::Deactivate: self.gameObject().setActive(false); break;
-            case Ending::DeactivateParent: parent->setActive(false); break;
+            case Ending::Destroy:
+                self.world().destroy(&self.gameObject());
+                break;
+            case Ending::DestroyImmediate:
+                self.world().destroyImmediate(&self.gameObject());
+                break;
+            case Ending::DestroyComponent:
+                self.world().destroyImmediate(&self);
+                break;
+            case Ending::Deactivate:
+                self.gameObject().setActive(false);
+                break;
+            case Ending::DeactivateParent:
+                parent->setActive(false);
+                break;
         }
         self.onUpdate = nullptr;
     };
@@ -119,7 +129,8 @@ host::Routine destroyOwnerNow(Host* h) {
 host::Routine destroysItsOwner(Host* h, bool* gone, bool nested) {
     FrameGuard guard(gone);
     co_await host::nextFrame();
-    if (nested) co_await destroyOwnerNow(h);
+    if (nested)
+        co_await destroyOwnerNow(h);
     else {
         h->note("destroying");
         h->world().destroyImmediate(&h->gameObject());

@@ -86,8 +86,10 @@ TEST_P(SecondsWait, HalfASecondOfTheRightClock) {
     Host* h = makeHost();
     int resumedAt = -1;
     auto r = [](Host* self, bool realtime, int* at) -> host::Routine {
-        if (realtime) co_await host::WaitForSecondsRealtime(0.5f);
-        else co_await host::WaitForSeconds(0.5f);
+        if (realtime)
+            co_await host::WaitForSecondsRealtime(0.5f);
+        else
+            co_await host::WaitForSeconds(0.5f);
         *at = self->world().time().frameCount;
     };
     h->startCoroutine(r(h, c.realtime, &resumedAt));
@@ -119,7 +121,10 @@ TEST_F(RoutineTest, WaitUntilAndWaitWhileTestEachLaterFrame) {
     bool open = false;
     int tests = 0;
     auto r = [](Host* self, bool* flag, int* count) -> host::Routine {
-        co_await host::WaitUntil([=] { ++*count; return *flag; });
+        co_await host::WaitUntil([=] {
+            ++*count;
+            return *flag;
+        });
         self->note("opened");
         co_await host::WaitWhile([=] { return *flag; });
         self->note("closed");

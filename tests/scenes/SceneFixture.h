@@ -58,7 +58,8 @@ protected:
     std::vector<std::string> sceneLines() const {
         std::vector<std::string> out;
         for (auto& l : _log.lines())
-            if (l.text.rfind("[SceneManager::", 0) == 0 || l.text.rfind("[TransitionAgent::", 0) == 0) out.push_back(l.text);
+            if (l.text.rfind("[SceneManager::", 0) == 0 || l.text.rfind("[TransitionAgent::", 0) == 0)
+                out.push_back(l.text);
         return out;
     }
     std::string activeName() { return world().activeScene() ? world().activeScene()->name() : ""; }

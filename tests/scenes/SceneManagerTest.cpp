@@ -38,16 +38,17 @@ TEST_F(SceneManagerTest, PushRunsItsStepsInOrder) {
     EXPECT_GT(untilIdle(), 0);
     EXPECT_EQ(activeName(), "Second");
     EXPECT_NE(world().find("SceneManager/Transition"), nullptr) << "the manager and its agent survive";
-    EXPECT_EQ(sceneLines(), (Lines{
-                                "[TransitionAgent::onSceneLoadingProgress] e.data: 0",
-                                "[SceneManager::OnSceneLoaded] Main",
-                                "[SceneManager::OnSceneLoaded] Second, Mode: Single",
-                                "[SceneManager::onActiveSceneChanged] Current: Main, Next: Second",
-                                "[SceneManager::sceneLoading] Loading progess: 100%",
-                                "[TransitionAgent::onSceneLoadingProgress] e.data: 1",
-                                fmt::format("[SceneManager::onSceneLoadingComplete] Scenename: Second Load Cost: {}sec. ",
-                                            manager->sceneTotalLoadTime()),
-                            }));
+    EXPECT_EQ(sceneLines(),
+              (Lines{
+                  "[TransitionAgent::onSceneLoadingProgress] e.data: 0",
+                  "[SceneManager::OnSceneLoaded] Main",
+                  "[SceneManager::OnSceneLoaded] Second, Mode: Single",
+                  "[SceneManager::onActiveSceneChanged] Current: Main, Next: Second",
+                  "[SceneManager::sceneLoading] Loading progess: 100%",
+                  "[TransitionAgent::onSceneLoadingProgress] e.data: 1",
+                  fmt::format("[SceneManager::onSceneLoadingComplete] Scenename: Second Load Cost: {}sec. ",
+                              manager->sceneTotalLoadTime()),
+              }));
     EXPECT_GT(manager->sceneTotalLoadTime(), 0.09f);
     // Progress starts at 0 and ends with 1; completion is local to the manager's own object.
     ASSERT_EQ(progress.events().size(), 2u);
@@ -61,9 +62,10 @@ TEST_F(SceneManagerTest, SecondPushWhileOneIsUnderWayIsRefused) {
     manager->pushScene("Second");
     log().clear();
     manager->pushScene("Third", false);
-    EXPECT_EQ(log().count("[SceneManager::loadSceneAsync] There is an active scene operation. Cannot execute operations "
-                          "concurrently."),
-              1);
+    EXPECT_EQ(
+        log().count("[SceneManager::loadSceneAsync] There is an active scene operation. Cannot execute operations "
+                    "concurrently."),
+        1);
     EXPECT_EQ(manager->currentScene().sceneName, "Second");
     untilIdle();
     EXPECT_EQ(activeName(), "Second");

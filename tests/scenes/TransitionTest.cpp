@@ -182,9 +182,12 @@ TEST_F(TransitionAgentTest, BaseTransitionOperationsFailWithTheirNames) {
     };
     host::UIImage* image = agent()->transitionImage();
     const Case cases[] = {
-        {[&] { t.onTransitionIn(*image, nullptr); }, "[SceneTransition::onTransitionIn] This method must be overrided by the subclass."},
-        {[&] { t.onTransitionOut(*image, nullptr); }, "[SceneTransition::onTransitionOut] This method must be overrided by the subclass."},
-        {[&] { (void)t.showLoadingBar(); }, "[SceneTransition::showLoadingBar] This method must be overrided by the subclass."},
+        {[&] { t.onTransitionIn(*image, nullptr); },
+         "[SceneTransition::onTransitionIn] This method must be overrided by the subclass."},
+        {[&] { t.onTransitionOut(*image, nullptr); },
+         "[SceneTransition::onTransitionOut] This method must be overrided by the subclass."},
+        {[&] { (void)t.showLoadingBar(); },
+         "[SceneTransition::showLoadingBar] This method must be overrided by the subclass."},
     };
     for (const Case& c : cases) {
         try {

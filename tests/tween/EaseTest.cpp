@@ -49,22 +49,18 @@ TEST(Ease, MidpointsMatchHandComputedValues) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},
-        {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f},
-        {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutSine, 0.5f, 0.5f},
-        {Ease::OutSine, 0.5f, 0.70710678f},       // sin(pi/4)
-        {Ease::InExpo, 0.5f, 0.03125f},           // 2^-5
-        {Ease::OutExpo, 0.5f, 0.96875f},          // 1 - 2^-5
-        {Ease::InCirc, 0.5f, 0.13397460f},        // 1 - sqrt(0.75)
-        {Ease::OutCirc, 0.5f, 0.86602540f},       // sqrt(0.75)
-        {Ease::InBack, 0.5f, -0.08769750f},       // 2.70158 / 8 - 1.70158 / 4
-        {Ease::OutBack, 0.5f, 1.08769750f},       // 1 - 2.70158 / 8 + 1.70158 / 4
+        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutSine, 0.5f, 0.5f},      {Ease::OutSine, 0.5f, 0.70710678f},  // sin(pi/4)
+        {Ease::InExpo, 0.5f, 0.03125f},                                          // 2^-5
+        {Ease::OutExpo, 0.5f, 0.96875f},                                         // 1 - 2^-5
+        {Ease::InCirc, 0.5f, 0.13397460f},                                       // 1 - sqrt(0.75)
+        {Ease::OutCirc, 0.5f, 0.86602540f},                                      // sqrt(0.75)
+        {Ease::InBack, 0.5f, -0.08769750f},                                      // 2.70158 / 8 - 1.70158 / 4
+        {Ease::OutBack, 0.5f, 1.08769750f},                                      // 1 - 2.70158 / 8 + 1.70158 / 4
     };
-    for (const Case& c : cases) EXPECT_NEAR(evaluateEase(c.ease, c.t), c.expected, 1e-6f) << int(c.ease) << " at " << c.t;
+    for (const Case& c : cases)
+        EXPECT_NEAR(evaluateEase(c.ease, c.t), c.expected, 1e-6f) << int(c.ease) << " at " << c.t;
 }
 
 TEST(Ease, OutBackOvershootsByAboutATenth) {

@@ -18,10 +18,11 @@ protected:
     int completions = 0;
     int setterCalls = 0;
     host::Tween linear(float from, float to, float duration) {
-        return host::tweenFloat(from, to, duration, [this](float v) {
-                   value = v;
-                   ++setterCalls;
-               })
+        return host::tweenFloat(from, to, duration,
+                                [this](float v) {
+                                    value = v;
+                                    ++setterCalls;
+                                })
             .setEase(Ease::Linear)
             .onComplete([this] { ++completions; });
     }
@@ -118,25 +119,26 @@ TEST_P(TweenLoops, ValueAfterSomeCycles) {
     const LoopCase& c = GetParam();
     host::Tween t = linear(0.0f, 1.0f, 0.5f).setLoops(c.loops, c.type);
     frames(c.frames);
-    if (c.active) EXPECT_NEAR(value, c.expected, 1e-4f);
-    else EXPECT_EQ(value, c.expected);  // a completed tween is exact
+    if (c.active)
+        EXPECT_NEAR(value, c.expected, 1e-4f);
+    else
+        EXPECT_EQ(value, c.expected);  // a completed tween is exact
     EXPECT_EQ(t.isActive(), c.active);
     EXPECT_EQ(completions, c.active ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, TweenLoops,
-    testing::Values(LoopCase{"RestartMidSecondCycle", 2, LoopType::Restart, 45, 0.5f, true},
-                    LoopCase{"RestartEnd", 2, LoopType::Restart, 60, 1.0f, false},
-                    LoopCase{"YoyoComesBack", 2, LoopType::Yoyo, 40, 2.0f / 3.0f, true},
-                    LoopCase{"YoyoEvenEndsAtStart", 2, LoopType::Yoyo, 60, 0.0f, false},
-                    LoopCase{"YoyoOddEndsAtEnd", 3, LoopType::Yoyo, 90, 1.0f, false},
-                    LoopCase{"IncrementalAddsTheChange", 3, LoopType::Incremental, 45, 1.5f, true},
-                    LoopCase{"IncrementalEnd", 3, LoopType::Incremental, 90, 3.0f, false},
-                    LoopCase{"EndlessRestart", -1, LoopType::Restart, 615, 0.5f, true},
-                    LoopCase{"EndlessYoyo", -1, LoopType::Yoyo, 615, 0.5f, true},
-                    LoopCase{"EndlessIncremental", -1, LoopType::Incremental, 615, 20.5f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loops, TweenLoops,
+                         testing::Values(LoopCase{"RestartMidSecondCycle", 2, LoopType::Restart, 45, 0.5f, true},
+                                         LoopCase{"RestartEnd", 2, LoopType::Restart, 60, 1.0f, false},
+                                         LoopCase{"YoyoComesBack", 2, LoopType::Yoyo, 40, 2.0f / 3.0f, true},
+                                         LoopCase{"YoyoEvenEndsAtStart", 2, LoopType::Yoyo, 60, 0.0f, false},
+                                         LoopCase{"YoyoOddEndsAtEnd", 3, LoopType::Yoyo, 90, 1.0f, false},
+                                         LoopCase{"IncrementalAddsTheChange", 3, LoopType::Incremental, 45, 1.5f, true},
+                                         LoopCase{"IncrementalEnd", 3, LoopType::Incremental, 90, 3.0f, false},
+                                         LoopCase{"EndlessRestart", -1, LoopType::Restart, 615, 0.5f, true},
+                                         LoopCase{"EndlessYoyo", -1, LoopType::Yoyo, 615, 0.5f, true},
+                                         LoopCase{"EndlessIncremental", -1, LoopType::Incremental, 615, 20.5f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, YoyoRunsTheCurveBackMirroredInTime) {
     float v = 0.0f;
@@ -161,8 +163,10 @@ TEST_P(TweenKill, KillStopsAndOnlyCompletesWhenAsked) {
     frames(30);
     t.kill(GetParam().complete);
     EXPECT_FALSE(t.isActive());
-    if (GetParam().complete) EXPECT_EQ(value, GetParam().value);
-    else EXPECT_NEAR(value, GetParam().value, 1e-4f);
+    if (GetParam().complete)
+        EXPECT_EQ(value, GetParam().value);
+    else
+        EXPECT_NEAR(value, GetParam().value, 1e-4f);
     EXPECT_EQ(completions, GetParam().completions);
     int calls = setterCalls;
     frames(90);
@@ -219,15 +223,18 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenQuietly) {
     for (bool immediate : {true, false}) {
         auto* g = make("Gauge")->addComponent<Gauge>();
         completions = setterCalls = 0;
-        host::Tween t = host::tweenFloat(0.0f, 1.0f, 1.0f, [this, g](float v) {
-                            g->level = v;
-                            ++setterCalls;
-                        })
+        host::Tween t = host::tweenFloat(0.0f, 1.0f, 1.0f,
+                                         [this, g](float v) {
+                                             g->level = v;
+                                             ++setterCalls;
+                                         })
                             .setTarget(g)
                             .onComplete([this] { ++completions; });
         frames(10);
-        if (immediate) world().destroyImmediate(&g->gameObject());
-        else world().destroy(g);
+        if (immediate)
+            world().destroyImmediate(&g->gameObject());
+        else
+            world().destroy(g);
         int calls = setterCalls;
         frames(60);
         EXPECT_EQ(setterCalls, calls + (immediate ? 0 : 1)) << immediate;  // deferred: this frame still runs
@@ -246,7 +253,8 @@ TEST_F(TweenTest, DelayedCallIgnoresTheTimeScaleUnlessTold) {
         ++realCalls;
         realAt = world().time().frameCount;
     });
-    host::delayedCall(0.5f, [&] { ++gameCalls; }, false);
+    host::delayedCall(
+        0.5f, [&] { ++gameCalls; }, false);
     frames(120);
     EXPECT_EQ(realCalls, 1);
     EXPECT_EQ(realAt, 30);
@@ -261,8 +269,9 @@ TEST_F(TweenTest, TweenStartedByACompletionRunsFromTheNextFrame) {
         .setEase(Ease::OutBack)
         .onComplete([&] {
             EXPECT_EQ(value, 1.5f);
-            host::tweenFloat([this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.25f)
-                .onComplete([&] { second = world().time().frameCount; });
+            host::tweenFloat([this] { return value; }, [this](float v) { value = v; }, 1.0f, 0.25f).onComplete([&] {
+                second = world().time().frameCount;
+            });
         });
     frames(30);
     EXPECT_EQ(second, 30);  // 15 frames each; the second starts one frame after the first ends

@@ -41,7 +41,9 @@ TEST(CanvasScalerFactor, MatchByOrientationTakesTheWidthInPortraitAndTheHeightIn
         Vec2 screen;
         float factor;
     } cases[] = {
-        {{390, 844}, 390.0f / 1080.0f}, {{1080, 1080}, 1.0f}, {{1000, 600}, 600.0f / 1920.0f},
+        {{390, 844}, 390.0f / 1080.0f},
+        {{1080, 1080}, 1.0f},
+        {{1000, 600}, 600.0f / 1920.0f},
         {{2560, 1080}, 1080.0f / 1920.0f},
     };
     for (const Case& k : cases) {

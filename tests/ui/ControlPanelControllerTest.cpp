@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HoldCase{"LiftedFingerThenSixtyOpen", kUpper, 40, true, 60, true},
                     HoldCase{"OneInTheLowerHalfNever", {{100, 900}, {270, 800}, {440, 300}}, 200, false, 0, false},
                     HoldCase{"OnTheMiddleLineIsNotAbove", {{100, 900}, {270, 800}, {440, 480}}, 200, false, 0, false},
-                    HoldCase{"FourFingersNever", {{100, 900}, {200, 900}, {300, 900}, {400, 900}}, 200, false, 0, false},
+                    HoldCase{
+                        "FourFingersNever", {{100, 900}, {200, 900}, {300, 900}, {400, 900}}, 200, false, 0, false},
                     HoldCase{"TwoFingersNever", {{100, 900}, {200, 900}}, 200, false, 0, false}),
     [](const testing::TestParamInfo<HoldCase>& info) { return std::string(info.param.name); });
 

@@ -47,7 +47,9 @@ protected:
         _window.reset();
     }
 
-    static Sprite* sprite(const char* name) { return AssetDatabase::load<Sprite>(std::string("sprites/") + name + ".png"); }
+    static Sprite* sprite(const char* name) {
+        return AssetDatabase::load<Sprite>(std::string("sprites/") + name + ".png");
+    }
 
     RectTransform& box(const std::string& name, Component& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
         return element(name, parent, anchor, anchor, {0.5f, 0.5f}, pos, size);
@@ -61,8 +63,8 @@ protected:
         img->setPreserveAspect(true);
         return img;
     }
-    UIText* text(const std::string& name, Component& parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                 const std::string& value, int fontSize, Color color) {
+    UIText* text(const std::string& name, Component& parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& value,
+                 int fontSize, Color color) {
         auto* t = box(name, parent, anchor, pos, size).gameObject().addComponent<UIText>();
         t->setText(value);
         t->setFontSize(fontSize);

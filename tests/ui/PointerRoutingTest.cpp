@@ -21,9 +21,9 @@ protected:
     EventTrigger* recordAll(UIImage* image) {
         auto* t = image->gameObject().addComponent<EventTrigger>();
         std::string name = image->name();
-        for (EventTriggerType type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp,
-                                      EventTriggerType::PointerClick, EventTriggerType::BeginDrag,
-                                      EventTriggerType::Drag, EventTriggerType::EndDrag}) {
+        for (EventTriggerType type :
+             {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick,
+              EventTriggerType::BeginDrag, EventTriggerType::Drag, EventTriggerType::EndDrag}) {
             t->addListener(type, [this, name, type](const PointerEventData& d) {
                 events.push_back(name + " " + enumName(type));
                 lastData = d;

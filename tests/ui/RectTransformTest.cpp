@@ -21,7 +21,12 @@ const LayoutCase kCases[] = {
     {"stretched over the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}},
     {"bottom bar with margins", {0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {-80, 200}, {40, 100, 1000, 200}},
     {"bottom-right joystick", {1, 0}, {1, 0}, {1, 0}, {-30, 30}, {216, 216}, {834, 30, 216, 216}},
-    {"vertical strip, pivot at its left", {0.25f, 0}, {0.25f, 1}, {0, 0.5f}, {10, 0}, {100, -200},
+    {"vertical strip, pivot at its left",
+     {0.25f, 0},
+     {0.25f, 1},
+     {0, 0.5f},
+     {10, 0},
+     {100, -200},
      {280, 100, 100, 1720}},
 };
 
@@ -48,8 +53,8 @@ TEST_F(RectTransformTest, LaysOutByAnchorsPivotAndSizeAtReferenceAndHalfSizeScre
         for (Vec2 screen : {Vec2{1080, 1920}, Vec2{540, 960}}) {
             setScreen(int(screen.x), int(screen.y));
             float f = screen.x / 1080.0f;
-            expectNear(rt.rect(), {-c.pivot.x * c.screen.width, -c.pivot.y * c.screen.height, c.screen.width,
-                                   c.screen.height},
+            expectNear(rt.rect(),
+                       {-c.pivot.x * c.screen.width, -c.pivot.y * c.screen.height, c.screen.width, c.screen.height},
                        c.name);
             expectNear(screenRect(rt), {c.screen.x * f, c.screen.y * f, c.screen.width * f, c.screen.height * f},
                        c.name);
@@ -134,8 +139,8 @@ TEST_F(RectTransformTest, AnchoringChangesKeepTheAnchoredPosition) {
 }
 
 TEST_F(RectTransformTest, ChildrenLayOutInTheirParentsRect) {
-    RectTransform& panel = element("Panel", *canvas("HUD"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                   {600, 400});
+    RectTransform& panel =
+        element("Panel", *canvas("HUD"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400});
     RectTransform& icon = element("Icon", panel, {0, 1}, {0, 1}, {0, 1}, {20, -20}, {80, 80});
     expectNear(screenRect(icon), {240 + 20, 760 + 400 - 20 - 80, 80, 80}, "in the panel");
     panel.setSizeDelta({800, 400});  // the panel grows to both sides: the icon stays in its corner

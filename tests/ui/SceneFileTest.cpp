@@ -56,8 +56,9 @@ TEST_F(SceneFileTest, ATapOnAButtonCallsItsBoundMethod) {
     ASSERT_TRUE(world().loadScene("ButtonBinding")) << log().dump();
     EXPECT_EQ(log().errors(), 0) << log().dump();
     // Next: 420 x 160 canvas units from (250, 200) above the bottom centre; half that on screen.
-    play("frame 3 pointer 395 140\n"
-         "frame 6 touch 2 395 140\n");
+    play(
+        "frame 3 pointer 395 140\n"
+        "frame 6 touch 2 395 140\n");
     frames(8);
     EXPECT_EQ(probe().nexts, 2);
     EXPECT_EQ(probe().retries, 0);
@@ -69,8 +70,9 @@ TEST_F(SceneFileTest, AMissingMethodIsReportedAndTheOtherBindingsStillRun) {
     play("frame 2 pointer 145 140\n");
     frames(4);
     EXPECT_EQ(probe().retries, 2);
-    EXPECT_EQ(log().count(LogLevel::Warning, "[Button::onClick] 'Retry': 'LevelFlowProbe' has no public method "
-                                             "'noSuchMethod'"),
+    EXPECT_EQ(log().count(LogLevel::Warning,
+                          "[Button::onClick] 'Retry': 'LevelFlowProbe' has no public method "
+                          "'noSuchMethod'"),
               1)
         << log().dump();
 }

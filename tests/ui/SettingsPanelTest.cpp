@@ -31,10 +31,11 @@ TEST(SettingsPanel, ATapOnTheHudButtonAndOnTheSoundSwitchTurnsSoundOffSavedAndSi
 }
 
 TEST(SettingsPanel, KeysOpenItPickARowFlipItAndCloseIt) {
-    SoundSession game(SoundSession::Options::scripted("frame 20 key Tab\n"
-                                      "frame 30 key Down\n"
-                                      "frame 40 key Return\n"
-                                      "frame 50 key Escape\n"));
+    SoundSession game(
+        SoundSession::Options::scripted("frame 20 key Tab\n"
+                                        "frame 30 key Down\n"
+                                        "frame 40 key Return\n"
+                                        "frame 50 key Escape\n"));
     ASSERT_TRUE(game.ok()) << game.error();
     game.frames(25);
     SettingsPanel* panel = panelOf(game);

@@ -93,8 +93,8 @@ TEST_F(ShippedSprites, EveryOneDecodesAndTheStretchableOnesHaveBorders) {
         EXPECT_EQ(AssetDatabase::load<Sprite>(path), s) << "loaded once and shared";
     }
     EXPECT_GE(count, 10);
-    for (const char* sliced : {"sprites/button_green.png", "sprites/button_orange.png", "sprites/panel_soft.png",
-                               "sprites/pill.png"})
+    for (const char* sliced :
+         {"sprites/button_green.png", "sprites/button_orange.png", "sprites/panel_soft.png", "sprites/pill.png"})
         EXPECT_FALSE(AssetDatabase::load<Sprite>(sliced)->border().empty()) << sliced;
     EXPECT_EQ(log().errors(), 0) << log().dump();
 }

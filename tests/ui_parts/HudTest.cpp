@@ -99,11 +99,9 @@ TEST_F(HudTest, TheEggCounterCountsPickupsAgainstTheAnnouncedTarget) {
         std::vector<std::string> texts;  // after each payload
     };
     const Case cases[] = {
-        {{5, 0, 0}, {"0/5", "1/5", "2/5"}},
-        {{0}, {"1/0"}},                   // a pickup before any target
-        {{5, 0, 3}, {"0/5", "1/5", "0/3"}},  // a new target restarts the count
-        {{0, 0, 4, 0}, {"1/0", "2/0", "0/4", "1/4"}},
-        {{-2, 0}, {"0/-2", "1/-2"}},      // any payload but 0 is a target
+        {{5, 0, 0}, {"0/5", "1/5", "2/5"}},           {{0}, {"1/0"}},               // a pickup before any target
+        {{5, 0, 3}, {"0/5", "1/5", "0/3"}},                                         // a new target restarts the count
+        {{0, 0, 4, 0}, {"1/0", "2/0", "0/4", "1/4"}}, {{-2, 0}, {"0/-2", "1/-2"}},  // any payload but 0 is a target
     };
     start();
     for (const Case& k : cases) {

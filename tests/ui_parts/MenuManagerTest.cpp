@@ -297,8 +297,9 @@ TEST_F(MenuManagerTest, InitalizeWithTheFirstCanvasDestroyedNamesIt) {
         manager->initalize();
         ADD_FAILURE() << "no error";
     } catch (const Vantor::VantorError& e) {
-        EXPECT_STREQ(e.what(), "[UIManager::Start] Canvas 'Game Menu' does NOT HAVE UIBaseMenuCanvas component! Add "
-                               "UIBaseMenuCanvas component to the Canvas.");
+        EXPECT_STREQ(e.what(),
+                     "[UIManager::Start] Canvas 'Game Menu' does NOT HAVE UIBaseMenuCanvas component! Add "
+                     "UIBaseMenuCanvas component to the Canvas.");
     }
 }
 

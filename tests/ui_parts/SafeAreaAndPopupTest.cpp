@@ -63,7 +63,8 @@ TEST_F(SafeAreaTest, TheSimulatedNotchSetsThePanelAnchors) {
         EXPECT_NEAR(rt->anchorMax().x, k.max.x, 1e-5f) << k.width << " " << int(k.sim);
         EXPECT_NEAR(rt->anchorMax().y, k.max.y, 1e-5f) << k.width << " " << int(k.sim);
     }
-    EXPECT_EQ(log().countContaining("New safe area applied to Panel: x=0, y=102, w=1125, h=2202 on full extents w=1125, h=2436"),
+    EXPECT_EQ(log().countContaining(
+                  "New safe area applied to Panel: x=0, y=102, w=1125, h=2202 on full extents w=1125, h=2436"),
               1)
         << log().dump();
 }
@@ -105,7 +106,8 @@ TEST_F(SafeAreaTest, TheDemoKeyStepsThroughEverySimulatedDevice) {
     }
     EXPECT_EQ(seen, (std::vector<SimDevice>{SimDevice::iPhoneX, SimDevice::iPhoneXsMax, SimDevice::Pixel3XL_LSL,
                                             SimDevice::Pixel3XL_LSR, SimDevice::None}));
-    EXPECT_EQ(log().count(host::LogLevel::Info, "Switched to sim device iPhoneX with debug key 'A'"), 1) << log().dump();
+    EXPECT_EQ(log().count(host::LogLevel::Info, "Switched to sim device iPhoneX with debug key 'A'"), 1)
+        << log().dump();
 }
 
 // The game (no editor) uses the screen's own safe area whatever `Sim` says, and has no demo switcher

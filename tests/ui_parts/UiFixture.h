@@ -27,7 +27,8 @@ protected:
     // A screen-space root canvas with a 1080 x 1920 reference scaler.
     host::GameObject* canvas(const std::string& name, host::Transform* parent = nullptr);
     // A child element with a rect transform of `size` at `anchored` under centred anchors.
-    host::GameObject* rect(const std::string& name, host::GameObject& parent, host::Vec2 size, host::Vec2 anchored = {});
+    host::GameObject* rect(const std::string& name, host::GameObject& parent, host::Vec2 size,
+                           host::Vec2 anchored = {});
     // A child stretched over its parent.
     host::GameObject* stretched(const std::string& name, host::GameObject& parent);
     host::UIImage* image(const std::string& name, host::GameObject& parent, host::Vec2 size, host::Vec2 anchored = {});

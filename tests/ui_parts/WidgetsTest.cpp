@@ -95,8 +95,8 @@ TEST_F(UIAnimatorTest, ManualControlSetsFramesByCallsAndRejectsIndicesOutOfBound
             animator->setFrame(bad);
             ADD_FAILURE() << bad;
         } catch (const Vantor::VantorError& e) {
-            EXPECT_EQ(std::string(e.what()), "[UIAnimator::setFrame(int _)] index:" + std::to_string(bad) +
-                                                 " is out of bounds.");
+            EXPECT_EQ(std::string(e.what()),
+                      "[UIAnimator::setFrame(int _)] index:" + std::to_string(bad) + " is out of bounds.");
         }
     }
 }

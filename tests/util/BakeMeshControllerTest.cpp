@@ -67,8 +67,8 @@ TEST_F(SkinningTest, TheRestPoseGivesTheMeshBack) {
 }
 
 TEST_F(SkinningTest, AKnownPoseBlendsByWeight) {
-    _bones[1]->setLocalPosition({1, 2, 0});           // lift the right bone by 2
-    _bones[0]->setLocalEulerAngles({0, 0, 90});       // roll the left bone a quarter turn about z
+    _bones[1]->setLocalPosition({1, 2, 0});      // lift the right bone by 2
+    _bones[0]->setLocalEulerAngles({0, 0, 90});  // roll the left bone a quarter turn about z
     host::MeshData baked;
     _renderer->bakeMesh(baked);
     expectNear(baked.positions[2], {1, 2, -1});

@@ -42,8 +42,8 @@ protected:
     // Runs the routine to its callback; the frames it took come back in `frameCount`.
     std::optional<float> run(host::RenderTexture& rt, float offset, Color color, int interval, int maxFrames = 200) {
         std::optional<float> result;
-        _owner->startCoroutine(RenderTextureHelper::getMatchRatio(rt, offset, color, interval,
-                                                                  [&result](float r) { result = r; }));
+        _owner->startCoroutine(
+            RenderTextureHelper::getMatchRatio(rt, offset, color, interval, [&result](float r) { result = r; }));
         frameCount = 0;
         while (!result && frameCount < maxFrames) {
             frames(1);

@@ -27,13 +27,9 @@ TEST(TemplateSwapDataSO, FindsTheReplacementByBaseName) {
         const host::ObjectTemplate* expected;
     };
     const Case cases[] = {
-        {"Tree", pine.get()},
-        {"Tree (3)", pine.get()},  // an instance's copy number is not part of the name
-        {"Rock", nullptr},         // second entry, but _swapTo has only one
-        {"Rocks", nullptr},
-        {"tree", nullptr},
-        {"", nullptr},
-        {" Tree", nullptr},
+        {"Tree", pine.get()}, {"Tree (3)", pine.get()},  // an instance's copy number is not part of the name
+        {"Rock", nullptr},                               // second entry, but _swapTo has only one
+        {"Rocks", nullptr},   {"tree", nullptr},        {"", nullptr}, {" Tree", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(data.getSwapTemplate(c.name), c.expected) << '"' << c.name << '"';
     EXPECT_STREQ(TemplateSwapDataSO::kDefaultAssetName, "Swap_X_Y");

@@ -14,7 +14,9 @@ namespace {
 
 bool isFloat(AnimatorParameterType t) { return t == AnimatorParameterType::Float; }
 bool isInt(AnimatorParameterType t) { return t == AnimatorParameterType::Int; }
-bool isBoolLike(AnimatorParameterType t) { return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger; }
+bool isBoolLike(AnimatorParameterType t) {
+    return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger;
+}
 bool isTrigger(AnimatorParameterType t) { return t == AnimatorParameterType::Trigger; }
 
 }  // namespace
@@ -137,7 +139,8 @@ void AnimatorController::resetTrigger(std::string_view name) {
 
 void AnimatorController::playHash(int hash, std::string name) {
     if (!_states.empty()) {
-        auto it = std::find_if(_states.begin(), _states.end(), [&](const std::string& s) { return stringToHash(s) == hash; });
+        auto it =
+            std::find_if(_states.begin(), _states.end(), [&](const std::string& s) { return stringToHash(s) == hash; });
         if (it == _states.end()) {
             std::string shown = name.empty() ? "Hash " + std::to_string(hash) : name;
             if (_warned.insert("state:" + shown).second)

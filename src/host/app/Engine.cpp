@@ -150,7 +150,8 @@ bool Engine::setUpAudio() {
     if (!_options.audioOut.empty()) {
         std::unique_ptr<AudioDevice> loopback = openLoopbackAudioDevice(kAudioOutRate);
         if (!loopback) {
-            Log::error("[Engine::setUpAudio] OpenAL Soft's loopback device is not available; no audio file is written.");
+            Log::error(
+                "[Engine::setUpAudio] OpenAL Soft's loopback device is not available; no audio file is written.");
             return false;
         }
         audio.setDevice(std::move(loopback));

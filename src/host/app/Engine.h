@@ -80,12 +80,12 @@ private:
     Renderer* _renderer = nullptr;
     bool _windowed = false;
     WindowRect _windowedGeometry;  // the window before it went full screen
-    int _setUpFailureStatus = 1;  // exit status when set-up fails: 2 for an unusable input script,
-                                  // asset directory or level file
-    bool _running = false;        // between a successful start() and the end of the run
-    int _status = 1;              // what finish() returns when the run did not start
-    int _frame = 0;               // frames stepped
-    int _vsync = 0;               // swap interval set on the window
+    int _setUpFailureStatus = 1;   // exit status when set-up fails: 2 for an unusable input script,
+                                   // asset directory or level file
+    bool _running = false;         // between a successful start() and the end of the run
+    int _status = 1;               // what finish() returns when the run did not start
+    int _frame = 0;                // frames stepped
+    int _vsync = 0;                // swap interval set on the window
     std::unique_ptr<WindowEventRouter> _router;
     FramePacer _pacer;
     std::vector<WindowEvent> _events;

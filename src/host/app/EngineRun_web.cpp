@@ -13,7 +13,11 @@ void stepOnce(void* arg) {
     if (engine->step()) return;
     emscripten_cancel_main_loop();
     int status = engine->finish();
-    EM_ASM({ if (typeof Module.hatchwayEnded === "function") Module.hatchwayEnded($0); }, status);
+    EM_ASM(
+        {
+            if (typeof Module.hatchwayEnded == = "function") Module.hatchwayEnded($0);
+        },
+        status);
 }
 }  // namespace
 

@@ -92,9 +92,12 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
         };
         std::string v;
         std::string why;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--help" || a == "-h") o.help = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
         else if (a == "--frames") {
             if (!value(v)) return {std::nullopt, "--frames needs a whole number of frames"};
             auto n = parseNumber<std::int64_t>(v, 0, std::numeric_limits<int>::max(), why);

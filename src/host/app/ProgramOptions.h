@@ -10,19 +10,19 @@ namespace host {
 
 struct ProgramOptions {
     bool headless = false;
-    int frames = -1;              // stop after this many frames; -1 runs until quit
-    std::string dataDir;          // overrides the persistent data directory
+    int frames = -1;      // stop after this many frames; -1 runs until quit
+    std::string dataDir;  // overrides the persistent data directory
     std::string logFile;
     std::uint64_t seed = 0;
     bool seedSet = false;
-    std::string inputFile;        // scripted input
-    std::string scene = "Main";   // start scene
-    std::string assetDir;         // reads the assets from here instead of the built-in directory
-    std::string levelFile;        // plays this level (its template or LevelSO file) on its own
+    std::string inputFile;       // scripted input
+    std::string scene = "Main";  // start scene
+    std::string assetDir;        // reads the assets from here instead of the built-in directory
+    std::string levelFile;       // plays this level (its template or LevelSO file) on its own
     bool autoplay = false;
-    std::string screenshot;       // PNG of the last frame
-    std::string audioOut;         // WAV of the mix, rendered at a fixed rate (headless only)
-    int width = 0, height = 0;    // --size WxH in pixels; 0 x 0: the default size
+    std::string screenshot;            // PNG of the last frame
+    std::string audioOut;              // WAV of the mix, rendered at a fixed rate (headless only)
+    int width = 0, height = 0;         // --size WxH in pixels; 0 x 0: the default size
     std::string platform = "desktop";  // "desktop" or a simulated "android:API[:LOCALE]"
     bool help = false;
 };

@@ -29,8 +29,7 @@ public:
     // line naming the file, when it is missing or broken; a failed load is retried next time.
     static Asset* loadAsset(std::string_view path);
     // As loadAsset, and nullptr (with an error line) when the asset is not a T.
-    template <class T>
-    static T* load(std::string_view path) {
+    template <class T> static T* load(std::string_view path) {
         Asset* a = loadAsset(path);
         T* t = dynamic_cast<T*>(a);
         if (a && !t) logWrongType(*a, typeid(T));

@@ -399,7 +399,8 @@ std::shared_ptr<const TemplateData> parseSceneText(std::string_view text, const 
     try {
         auto doc = std::make_shared<TemplateData>();
         if (!parseJson(text, doc->root, error)) return error = file + ": " + error, nullptr;
-        if (!doc->root.is_object()) return error = file + ": expected a JSON object with \"objects\"" + got(doc->root), nullptr;
+        if (!doc->root.is_object())
+            return error = file + ": expected a JSON object with \"objects\"" + got(doc->root), nullptr;
         auto objects = doc->root.find("objects");
         if (objects == doc->root.end() || !objects->is_array())
             return error = file + ": a scene needs an \"objects\" array", nullptr;
@@ -415,7 +416,9 @@ constexpr std::size_t kFieldsPerStep = 16;
 
 struct SceneBuild::Impl {
     Impl(World& world, std::shared_ptr<const TemplateData> doc, std::string file)
-        : doc(std::move(doc)), builder(world), scope(builder.addScope(std::move(file), false)),
+        : doc(std::move(doc)),
+          builder(world),
+          scope(builder.addScope(std::move(file), false)),
           objects(this->doc->root["objects"]) {}
     std::shared_ptr<const TemplateData> doc;
     Builder builder;

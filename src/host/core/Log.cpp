@@ -31,9 +31,12 @@ std::atomic<bool> toStderr{true};
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -55,7 +58,8 @@ void toSinks(LogState& s, LogLevel level, std::string_view text) {
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
-    if (toStderr.load(std::memory_order_relaxed)) std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
+    if (toStderr.load(std::memory_order_relaxed))
+        std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), int(text.size()), text.data());
     toSinks(s, level, text);
 }
 

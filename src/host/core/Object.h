@@ -39,15 +39,17 @@ private:
 // True when `o` names a live object: the liveness test every framework check uses.
 inline bool isAlive(const Object* o) { return o != nullptr && o->alive(); }
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : _ptr(object), _life(object ? object->lifeToken() : nullptr) {}
+    // This formatter version folds a requires-clause into the declaration it constrains.
+    // clang-format off
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
+    // clang-format on
 
     // The object, or nullptr when it was never set or has been destroyed.
     T* get() const { return _life && _life->alive ? _ptr : nullptr; }
@@ -56,7 +58,10 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
-    void reset() { _ptr = nullptr; _life.reset(); }
+    void reset() {
+        _ptr = nullptr;
+        _life.reset();
+    }
 
 private:
     T* _ptr = nullptr;

@@ -90,8 +90,8 @@ template <class T> void appendWith(std::string& out, T value) {
         if (exponent + 1 >= n) {
             std::snprintf(buf, sizeof buf, "%.0f", std::fabs(static_cast<double>(value)));
             fixed = buf;
-        }
-        else fixed = mantissa.substr(0, exponent + 1) + "." + mantissa.substr(exponent + 1);
+        } else
+            fixed = mantissa.substr(0, exponent + 1) + "." + mantissa.substr(exponent + 1);
     } else {
         fixed = "0." + std::string(-exponent - 1, '0') + mantissa;
     }

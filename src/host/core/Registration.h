@@ -42,13 +42,13 @@ template <class E> bool registerEnum() {
 
 #define HOST_CONCAT_INNER(a, b) a##b
 #define HOST_CONCAT(a, b) HOST_CONCAT_INNER(a, b)
-#define HOST_REGISTER_COMPONENT(T, SHORT, FULL) \
+#define HOST_REGISTER_COMPONENT(T, SHORT, FULL)                                           \
     [[maybe_unused]] static const ::host::TypeInfo& HOST_CONCAT(hostTypeReg_, __LINE__) = \
         ::host::registerComponent<T>(SHORT, FULL)
-#define HOST_REGISTER_COMPONENT_ORDER(T, SHORT, FULL, ORDER) \
+#define HOST_REGISTER_COMPONENT_ORDER(T, SHORT, FULL, ORDER)                              \
     [[maybe_unused]] static const ::host::TypeInfo& HOST_CONCAT(hostTypeReg_, __LINE__) = \
         ::host::registerComponent<T>(SHORT, FULL, ORDER)
-#define HOST_REGISTER_ASSET(T, SHORT, FULL) \
+#define HOST_REGISTER_ASSET(T, SHORT, FULL)                                               \
     [[maybe_unused]] static const ::host::TypeInfo& HOST_CONCAT(hostTypeReg_, __LINE__) = \
         ::host::registerAsset<T>(SHORT, FULL)
 #define HOST_REGISTER_ENUM(E) \

@@ -15,7 +15,10 @@ const char* EnumInfo::nameOf(int value) const {
 
 bool EnumInfo::valueOf(std::string_view n, int& out) const {
     for (auto& [name, v] : values)
-        if (name == n) { out = v; return true; }
+        if (name == n) {
+            out = v;
+            return true;
+        }
     return false;
 }
 
@@ -75,9 +78,12 @@ std::string shortTypeName(std::type_index type) {
     int depth = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i + 1 < full.size(); ++i) {
-        if (full[i] == '<') ++depth;
-        else if (full[i] == '>') --depth;
-        else if (depth == 0 && full[i] == ':' && full[i + 1] == ':') start = i + 2;
+        if (full[i] == '<')
+            ++depth;
+        else if (full[i] == '>')
+            --depth;
+        else if (depth == 0 && full[i] == ':' && full[i + 1] == ':')
+            start = i + 2;
     }
     return full.substr(start);
 }

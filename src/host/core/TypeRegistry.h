@@ -26,7 +26,23 @@ class Component;
 class GameObject;
 class Asset;
 
-enum class FieldKind { Bool, Int, Int64, Float, String, Vec2, Vec3, Quat, Color, Enum, ObjectRef, ComponentRef, AssetRef, List, Struct };
+enum class FieldKind {
+    Bool,
+    Int,
+    Int64,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    AssetRef,
+    List,
+    Struct
+};
 
 struct EnumInfo {
     std::string name;
@@ -85,10 +101,10 @@ struct TypeInfo {
     bool isAsset = false;
     Component* (*addComponent)(GameObject& owner) = nullptr;  // components
     Asset* (*createAsset)() = nullptr;                        // data assets
-    bool (*isInstance)(const Object& o) = nullptr;           // dynamic type test
-    std::vector<FieldInfo> fields;                             // base-class fields first
+    bool (*isInstance)(const Object& o) = nullptr;            // dynamic type test
+    std::vector<FieldInfo> fields;                            // base-class fields first
     std::map<std::string, MethodCall, std::less<>> methods;   // public void() methods by name
-    int executionOrder = 0;                                    // lower runs earlier
+    int executionOrder = 0;                                   // lower runs earlier
     const FieldInfo* field(std::string_view fieldName) const;
 };
 
@@ -161,8 +177,8 @@ template <class Owner, class T = Owner> void appendFields(std::vector<FieldInfo>
             [&](auto B) { appendFields<Owner, typename decltype(B)::type>(out); });
     }
     if constexpr (boost::describe::has_describe_members<T>::value) {
-        using Members = boost::describe::describe_members<
-            T, boost::describe::mod_any_access>;  // non-static data members only
+        using Members =
+            boost::describe::describe_members<T, boost::describe::mod_any_access>;  // non-static data members only
         boost::mp11::mp_for_each<Members>([&](auto D) {
             using D_t = decltype(D);
             using M = std::remove_cvref_t<decltype(std::declval<T&>().*D_t::pointer)>;
@@ -183,32 +199,46 @@ template <class T> FieldType makeFieldType() {
     t.clone = [](const void* v) -> void* { return new T(*static_cast<const T*>(v)); };
     t.dispose = [](void* v) { delete static_cast<T*>(v); };
     t.commit = [](void* f, void* v) { *static_cast<T*>(f) = std::move(*static_cast<T*>(v)); };
-    if constexpr (std::is_same_v<T, bool>) t.kind = FieldKind::Bool;
-    else if constexpr (std::is_same_v<T, int>) t.kind = FieldKind::Int;
-    else if constexpr (std::is_same_v<T, std::int64_t>) t.kind = FieldKind::Int64;
-    else if constexpr (std::is_same_v<T, float>) t.kind = FieldKind::Float;
-    else if constexpr (std::is_same_v<T, std::string>) t.kind = FieldKind::String;
-    else if constexpr (std::is_same_v<T, Vec2>) t.kind = FieldKind::Vec2;
-    else if constexpr (std::is_same_v<T, Vec3>) t.kind = FieldKind::Vec3;
-    else if constexpr (std::is_same_v<T, Quat>) t.kind = FieldKind::Quat;
-    else if constexpr (std::is_same_v<T, Color>) t.kind = FieldKind::Color;
+    if constexpr (std::is_same_v<T, bool>)
+        t.kind = FieldKind::Bool;
+    else if constexpr (std::is_same_v<T, int>)
+        t.kind = FieldKind::Int;
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        t.kind = FieldKind::Int64;
+    else if constexpr (std::is_same_v<T, float>)
+        t.kind = FieldKind::Float;
+    else if constexpr (std::is_same_v<T, std::string>)
+        t.kind = FieldKind::String;
+    else if constexpr (std::is_same_v<T, Vec2>)
+        t.kind = FieldKind::Vec2;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        t.kind = FieldKind::Vec3;
+    else if constexpr (std::is_same_v<T, Quat>)
+        t.kind = FieldKind::Quat;
+    else if constexpr (std::is_same_v<T, Color>)
+        t.kind = FieldKind::Color;
     else if constexpr (std::is_enum_v<T>) {
-        static_assert(boost::describe::has_describe_enumerators<T>::value,
-                      "enum fields need BOOST_DESCRIBE_ENUM");
+        static_assert(boost::describe::has_describe_enumerators<T>::value, "enum fields need BOOST_DESCRIBE_ENUM");
         t.kind = FieldKind::Enum;
         t.enumInfo = enumInfoOf<T>();
         t.readEnum = [](const void* f) { return static_cast<int>(*static_cast<const T*>(f)); };
         t.writeEnum = [](void* f, int v) { *static_cast<T*>(f) = static_cast<T>(v); };
     } else if constexpr (IsRef<T>::value) {
         using U = typename IsRef<T>::Target;
-        if constexpr (std::is_base_of_v<GameObject, U>) t.kind = FieldKind::ObjectRef;
-        else if constexpr (std::is_base_of_v<Asset, U>) t.kind = FieldKind::AssetRef;
-        else t.kind = FieldKind::ComponentRef;
+        if constexpr (std::is_base_of_v<GameObject, U>)
+            t.kind = FieldKind::ObjectRef;
+        else if constexpr (std::is_base_of_v<Asset, U>)
+            t.kind = FieldKind::AssetRef;
+        else
+            t.kind = FieldKind::ComponentRef;
         // The name as known now (registration order is not fixed); lookups go by refType.
         t.typeName = shortTypeName<U>();
         t.refType = typeid(U);
         t.assignRef = [](void* f, Object* v) {
-            if (v == nullptr) { *static_cast<T*>(f) = T{}; return true; }
+            if (v == nullptr) {
+                *static_cast<T*>(f) = T{};
+                return true;
+            }
             U* u = dynamic_cast<U*>(v);
             if (!u) return false;
             *static_cast<T*>(f) = T(u);

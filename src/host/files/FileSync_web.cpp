@@ -9,7 +9,7 @@ namespace host {
 // start one more write-back after it, never two at once.
 void afterDurableWrite(const std::string&) {
     EM_ASM({
-        if (typeof Module.hatchwaySyncSaves === "function") Module.hatchwaySyncSaves();
+        if (typeof Module.hatchwaySyncSaves == = "function") Module.hatchwaySyncSaves();
     });
 }
 

@@ -53,8 +53,7 @@ std::string homeFromPasswordDatabase() {
     std::string buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384, '\0');
     passwd entry{};
     passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result ||
-        !result->pw_dir)
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) != 0 || !result || !result->pw_dir)
         return {};
     return result->pw_dir;
 }
@@ -122,12 +121,10 @@ bool syncDirectory(const std::string& dir) {
 
 }  // namespace
 
-std::string Files::resolvePersistentDataPath(std::string_view overrideDir, const char* xdgDataHome,
-                                             const char* home) {
+std::string Files::resolvePersistentDataPath(std::string_view overrideDir, const char* xdgDataHome, const char* home) {
     if (!overrideDir.empty()) return withoutTrailingSlashes(overrideDir);
     // The XDG base directory rules say a relative XDG_DATA_HOME is ignored.
-    if (xdgDataHome && xdgDataHome[0] == '/')
-        return join(withoutTrailingSlashes(xdgDataHome), kAppDirName);
+    if (xdgDataHome && xdgDataHome[0] == '/') return join(withoutTrailingSlashes(xdgDataHome), kAppDirName);
     std::string base = home && home[0] ? withoutTrailingSlashes(home) : std::string();
     std::string data = base.empty() ? std::string(".local/share") : join(base, ".local/share");
     return join(data, kAppDirName);
@@ -247,8 +244,8 @@ Files::BoundedRead Files::readAtMost(const std::string& path, std::size_t maxByt
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
         result.tooLarge = true;
         result.size = static_cast<std::size_t>(info.st_size);
-        result.error = std::to_string(info.st_size) + " bytes, larger than the limit of " + std::to_string(maxBytes) +
-                       " bytes";
+        result.error =
+            std::to_string(info.st_size) + " bytes, larger than the limit of " + std::to_string(maxBytes) + " bytes";
         ::close(fd);
         return result;
     }
@@ -301,8 +298,8 @@ bool Files::writeAtomic(const std::string& path, std::string_view bytes, std::er
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-        temp = join(dir, prefix + std::to_string(::getpid()) + "-" +
-                             std::to_string(counter.fetch_add(1)) + std::string(kTempSuffix));
+        temp = join(dir, prefix + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) +
+                             std::string(kTempSuffix));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             error = lastError();
@@ -373,8 +370,7 @@ std::optional<std::vector<std::string>> Files::listDirectory(const std::string& 
     if (error) return std::nullopt;
     std::vector<std::string> names;
     // A failing increment sets `error` and turns `it` into the end iterator.
-    for (; it != fs::directory_iterator(); it.increment(error))
-        names.push_back(it->path().filename().string());
+    for (; it != fs::directory_iterator(); it.increment(error)) names.push_back(it->path().filename().string());
     if (error) return std::nullopt;
     std::sort(names.begin(), names.end());
     return names;

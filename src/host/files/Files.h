@@ -25,8 +25,8 @@ public:
     // directory). An empty string goes back to the environment's directory.
     static void setPersistentDataPath(std::string_view dir);
     // The resolution rule above as a pure function of its inputs (null means "not set").
-    static std::string resolvePersistentDataPath(std::string_view overrideDir,
-                                                 const char* xdgDataHome, const char* home);
+    static std::string resolvePersistentDataPath(std::string_view overrideDir, const char* xdgDataHome,
+                                                 const char* home);
 
     static bool exists(const std::string& path);
     static bool isDirectory(const std::string& path);

@@ -32,18 +32,26 @@ void appendEscaped(std::string& out, std::string_view key) {
     for (char c : key) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default:
-            if (byte < 0x20 || byte == 0x7F) {
-                out += "\\x";
-                out += kHexDigits[byte >> 4];
-                out += kHexDigits[byte & 0xF];
-            } else {
-                out += c;
-            }
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    out += "\\x";
+                    out += kHexDigits[byte >> 4];
+                    out += kHexDigits[byte & 0xF];
+                } else {
+                    out += c;
+                }
         }
     }
 }
@@ -65,20 +73,29 @@ std::optional<std::string> unescape(std::string_view text) {
         }
         if (++i == text.size()) return std::nullopt;
         switch (text[i]) {
-        case '\\': key += '\\'; break;
-        case 't': key += '\t'; break;
-        case 'n': key += '\n'; break;
-        case 'r': key += '\r'; break;
-        case 'x': {
-            if (text.size() - i < 3) return std::nullopt;  // "x" and two digits
-            auto high = hexValue(text[i + 1]);
-            auto low = hexValue(text[i + 2]);
-            if (!high || !low) return std::nullopt;
-            key += static_cast<char>(*high << 4 | *low);
-            i += 2;
-            break;
-        }
-        default: return std::nullopt;
+            case '\\':
+                key += '\\';
+                break;
+            case 't':
+                key += '\t';
+                break;
+            case 'n':
+                key += '\n';
+                break;
+            case 'r':
+                key += '\r';
+                break;
+            case 'x': {
+                if (text.size() - i < 3) return std::nullopt;  // "x" and two digits
+                auto high = hexValue(text[i + 1]);
+                auto low = hexValue(text[i + 2]);
+                if (!high || !low) return std::nullopt;
+                key += static_cast<char>(*high << 4 | *low);
+                i += 2;
+                break;
+            }
+            default:
+                return std::nullopt;
         }
     }
     return key;
@@ -173,8 +190,6 @@ bool Preferences::save() {
 
 void Preferences::reload() { load(store(), Files::persistentDataPath()); }
 
-std::string Preferences::filePath() {
-    return Files::persistentDataPath() + "/" + std::string(kFileName);
-}
+std::string Preferences::filePath() { return Files::persistentDataPath() + "/" + std::string(kFileName); }
 
 }  // namespace host

@@ -37,8 +37,8 @@ std::optional<float> groundBelow(World& world, Vec3 from, float maxDistance, con
 
 std::optional<BlobShadowCaster::Placement> BlobShadowCaster::place(bool syncPhysics) const {
     Vec3 at = transform().position() + _offset;
-    std::optional<float> ground = groundBelow(world(), at + Vec3::up() * kRayLift, _maxDistance + kRayLift, transform(),
-                                                syncPhysics);
+    std::optional<float> ground =
+        groundBelow(world(), at + Vec3::up() * kRayLift, _maxDistance + kRayLift, transform(), syncPhysics);
     if (!ground) return std::nullopt;
     float height = std::max(at.y - *ground, 0.0f);
     float fade = _fadeHeight > 0 ? 1.0f - height / _fadeHeight : 1.0f;

@@ -29,9 +29,9 @@ public:
     };
     std::optional<Placement> place(bool syncPhysics = true) const;
 
-    float _radius = 0.5f;    // world units
-    float _opacity = 0.45f;  // 0..1, right on the ground
-    Vec3 _offset{};          // world offset of the disc's centre from the object's position
+    float _radius = 0.5f;        // world units
+    float _opacity = 0.45f;      // 0..1, right on the ground
+    Vec3 _offset{};              // world offset of the disc's centre from the object's position
     float _maxDistance = 20.0f;  // how far down the ground is looked for
     float _fadeHeight = 4.0f;    // height above the ground at which the disc has faded out; 0: never
 

@@ -92,9 +92,9 @@ private:
     Vec2 halfExtents() const;
     std::optional<float> _aspectOverride;
     RenderTexture* _targetTexture = nullptr;
-    BOOST_DESCRIBE_CLASS(Camera, (), (_fieldOfView, _nearClipPlane, _farClipPlane, _depth, _orthographic,
-                                      _orthographicSize),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(Camera, (),
+                         (_fieldOfView, _nearClipPlane, _farClipPlane, _depth, _orthographic, _orthographicSize), (),
+                         ())
 };
 
 }  // namespace host

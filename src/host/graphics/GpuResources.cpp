@@ -23,8 +23,10 @@ MeshId GpuResources::meshFor(const MeshFilter& filter) {
     if (added || u.version != filter.version()) {
         // An invalid mesh is refused (with a warning) by the renderer; remembering the version
         // keeps that to one warning per change.
-        if (u.mesh) _renderer.updateMesh(u.mesh, *data);
-        else u.mesh = _renderer.createMesh(*data);
+        if (u.mesh)
+            _renderer.updateMesh(u.mesh, *data);
+        else
+            u.mesh = _renderer.createMesh(*data);
         u.version = filter.version();
     }
     return u.mesh;

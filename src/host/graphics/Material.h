@@ -58,8 +58,9 @@ public:
     float _rim = 0.2f;
 
 private:
-    BOOST_DESCRIBE_CLASS(Material, (), (_color, _texture, _textureOffset, _textureScale, _unlit, _transparent,
-                                        _doubleSided, _emission, _rim),
+    BOOST_DESCRIBE_CLASS(Material, (),
+                         (_color, _texture, _textureOffset, _textureScale, _unlit, _transparent, _doubleSided,
+                          _emission, _rim),
                          (), ())
 };
 

@@ -12,9 +12,9 @@ struct Builtin {
     Primitives::Kind kind;
 };
 constexpr Builtin kBuiltins[] = {
-    {"Cube", Primitives::Kind::Cube},         {"Sphere", Primitives::Kind::Sphere},
-    {"Capsule", Primitives::Kind::Capsule},   {"Cylinder", Primitives::Kind::Cylinder},
-    {"Plane", Primitives::Kind::Plane},       {"Quad", Primitives::Kind::Quad},
+    {"Cube", Primitives::Kind::Cube},       {"Sphere", Primitives::Kind::Sphere},
+    {"Capsule", Primitives::Kind::Capsule}, {"Cylinder", Primitives::Kind::Cylinder},
+    {"Plane", Primitives::Kind::Plane},     {"Quad", Primitives::Kind::Quad},
 };
 
 bool sameData(const MeshData& a, const MeshData& b) {

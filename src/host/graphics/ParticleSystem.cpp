@@ -47,8 +47,11 @@ Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 
 ParticleSystem::ParticleSystem() {
     // Pastel confetti.
-    _startColors = {{1.00f, 0.55f, 0.60f}, {1.00f, 0.85f, 0.40f}, {0.55f, 0.85f, 1.00f},
-                    {0.65f, 0.95f, 0.60f}, {0.80f, 0.65f, 1.00f}};
+    _startColors = {{1.00f, 0.55f, 0.60f},
+                    {1.00f, 0.85f, 0.40f},
+                    {0.55f, 0.85f, 1.00f},
+                    {0.65f, 0.95f, 0.60f},
+                    {0.80f, 0.65f, 1.00f}};
 }
 
 double ParticleSystem::now() const { return world().time().time; }
@@ -76,9 +79,8 @@ void ParticleSystem::play() {
             s.velocity = t.rotation() * velocity;
         }
         s.lifetime = _lifetime * (1.0f - clamp01(_lifetimeVariation) * rng.unit());
-        s.color = _startColors.empty()
-                      ? Color::white()
-                      : _startColors[static_cast<std::size_t>(rng.next() % _startColors.size())];
+        s.color = _startColors.empty() ? Color::white()
+                                       : _startColors[static_cast<std::size_t>(rng.next() % _startColors.size())];
         _sparks.push_back(s);
     }
     _startTime = now();
@@ -101,7 +103,8 @@ bool ParticleSystem::isPlaying() const { return _playing && now() - _startTime <
 int ParticleSystem::particleCount() const {
     if (!_playing) return 0;
     float age = static_cast<float>(now() - _startTime);
-    return static_cast<int>(std::count_if(_sparks.begin(), _sparks.end(), [&](const Spark& s) { return age < s.lifetime; }));
+    return static_cast<int>(
+        std::count_if(_sparks.begin(), _sparks.end(), [&](const Spark& s) { return age < s.lifetime; }));
 }
 
 void ParticleSystem::appendParticles(std::vector<Particle>& out) const {

@@ -67,8 +67,8 @@ private:
     std::uint64_t _bursts = 0;
     BOOST_DESCRIBE_CLASS(ParticleSystem, (),
                          (_burstCount, _lifetime, _lifetimeVariation, _startSpeed, _speedVariation, _gravity,
-                          _coneAngle, _radius, _size, _endSizeScale, _startColors, _endTint, _localSpace,
-                          _playOnAwake, _seed),
+                          _coneAngle, _radius, _size, _endSizeScale, _startColors, _endTint, _localSpace, _playOnAwake,
+                          _seed),
                          (), ())
 };
 

@@ -38,8 +38,8 @@ protected:
     void onDisable() override;
 
 private:
-    BOOST_DESCRIBE_CLASS(RenderSettings, (), (_skyTop, _skyHorizon, _skyBottom, _ambientColor, _fog, _fogStart, _fogEnd),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(RenderSettings, (),
+                         (_skyTop, _skyHorizon, _skyBottom, _ambientColor, _fog, _fogStart, _fogEnd), (), ())
 };
 
 }  // namespace host

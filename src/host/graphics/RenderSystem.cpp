@@ -65,7 +65,7 @@ template <class T> void RenderSystem::delist(T& c) {
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
 }
 
-#define HOST_RENDER_LIST(T) \
+#define HOST_RENDER_LIST(T)                    \
     template void RenderSystem::enlist<T>(T&); \
     template void RenderSystem::delist<T>(T&);
 HOST_RENDER_LIST(Camera)

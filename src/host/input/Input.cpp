@@ -35,9 +35,7 @@ const Input& Input::current() {
     return w ? of(*w) : idleInput();
 }
 
-const Input& Input::of(const World& world) {
-    return world.input().state();
-}
+const Input& Input::of(const World& world) { return world.input().state(); }
 
 const Touch& Input::getTouch(int index) const {
     static const Touch none;
@@ -125,11 +123,13 @@ void Input::moveTouch(Touch& t, Vec2 position) {
 }
 
 void Input::updatePointer() {
-    bool fingerDown = std::any_of(_touches.begin(), _touches.end(),
-                                  [](const Touch& t) { return t.phase != TouchPhase::Ended; });
+    bool fingerDown =
+        std::any_of(_touches.begin(), _touches.end(), [](const Touch& t) { return t.phase != TouchPhase::Ended; });
     bool held = _mouse[0].held || fingerDown;
-    if (held) press(_pointer);
-    else release(_pointer);
+    if (held)
+        press(_pointer);
+    else
+        release(_pointer);
 }
 
 void Input::apply(const InputAction& a) {
@@ -167,7 +167,9 @@ void Input::apply(const InputAction& a) {
         case InputActionKind::MouseButtonUp:
             if (a.id >= 0 && a.id < kMouseButtons) release(_mouse[a.id]);
             break;
-        case InputActionKind::Scroll: _scrollDelta += a.value; break;
+        case InputActionKind::Scroll:
+            _scrollDelta += a.value;
+            break;
         case InputActionKind::KeyDown:
             if (!a.key.empty()) press(_keys[lowerCase(a.key)]);
             break;
@@ -177,8 +179,12 @@ void Input::apply(const InputAction& a) {
         case InputActionKind::GamepadStick:
             _stick = {std::clamp(a.value.x, -1.0f, 1.0f), std::clamp(a.value.y, -1.0f, 1.0f)};
             break;
-        case InputActionKind::JoystickSet: _scriptedJoystick = a.value; break;
-        case InputActionKind::JoystickRelease: _scriptedJoystick.reset(); break;
+        case InputActionKind::JoystickSet:
+            _scriptedJoystick = a.value;
+            break;
+        case InputActionKind::JoystickRelease:
+            _scriptedJoystick.reset();
+            break;
         case InputActionKind::ScreenSize:
             if (a.value.x >= 1 && a.value.y >= 1) {
                 _screen.width = int(a.value.x);

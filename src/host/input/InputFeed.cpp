@@ -5,8 +5,10 @@
 namespace host {
 
 void InputFeed::post(const InputAction& action) {
-    if (_immediate) _input.apply(action);
-    else _pending.push_back(action);
+    if (_immediate)
+        _input.apply(action);
+    else
+        _pending.push_back(action);
 }
 
 void InputFeed::resize(int width, int height) {

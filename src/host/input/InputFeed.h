@@ -21,7 +21,9 @@ public:
     // Positions are screen pixels, origin bottom-left, y up (Screen::fromTopLeft converts window
     // positions).
     void touchDown(std::int64_t fingerId, Vec2 position) { post({InputActionKind::TouchDown, fingerId, position, {}}); }
-    void touchMoved(std::int64_t fingerId, Vec2 position) { post({InputActionKind::TouchMove, fingerId, position, {}}); }
+    void touchMoved(std::int64_t fingerId, Vec2 position) {
+        post({InputActionKind::TouchMove, fingerId, position, {}});
+    }
     void touchUp(std::int64_t fingerId, Vec2 position) { post({InputActionKind::TouchUp, fingerId, position, {}}); }
     void mouseMoved(Vec2 position) { post({InputActionKind::MouseMove, 0, position, {}}); }
     void mouseButton(int button, bool down) {

@@ -109,16 +109,26 @@ public:
         if (tokens.size() < 3) throw LineError("missing command after the frame");
         Args args(tokens, 3);
         std::string_view cmd = tokens[2];
-        if (isWord(cmd, "joystick")) joystick(args);
-        else if (isWord(cmd, "stick")) stick(args);
-        else if (isWord(cmd, "key")) key(args);
-        else if (isWord(cmd, "pointer")) pointer(args);
-        else if (isWord(cmd, "touches")) touches(args);
-        else if (isWord(cmd, "touch")) touch(args);
-        else if (isWord(cmd, "mouse")) mouse(args);
-        else if (isWord(cmd, "scroll")) scroll(args);
-        else if (isWord(cmd, "screen")) screen(args);
-        else throw LineError("unknown command '" + std::string(cmd) + "'");
+        if (isWord(cmd, "joystick"))
+            joystick(args);
+        else if (isWord(cmd, "stick"))
+            stick(args);
+        else if (isWord(cmd, "key"))
+            key(args);
+        else if (isWord(cmd, "pointer"))
+            pointer(args);
+        else if (isWord(cmd, "touches"))
+            touches(args);
+        else if (isWord(cmd, "touch"))
+            touch(args);
+        else if (isWord(cmd, "mouse"))
+            mouse(args);
+        else if (isWord(cmd, "scroll"))
+            scroll(args);
+        else if (isWord(cmd, "screen"))
+            screen(args);
+        else
+            throw LineError("unknown command '" + std::string(cmd) + "'");
     }
 
     void finish() {
@@ -143,9 +153,9 @@ private:
     void frames(std::string_view range) {
         auto dash = range.find('-', 1);
         long long first = 0, last = 0;
-        bool ok = dash == std::string_view::npos ? parseInt(range, first) && (last = first, true)
-                                                 : parseInt(range.substr(0, dash), first) &&
-                                                       parseInt(range.substr(dash + 1), last);
+        bool ok = dash == std::string_view::npos
+                      ? parseInt(range, first) && (last = first, true)
+                      : parseInt(range.substr(0, dash), first) && parseInt(range.substr(dash + 1), last);
         if (!ok || first < 1 || last < 1 || first > ScriptedInput::kMaxFrame || last > ScriptedInput::kMaxFrame)
             throw LineError("bad frame '" + std::string(range) + "' (a number from 1 to " +
                             std::to_string(ScriptedInput::kMaxFrame) + ", or a range like 10-70)");
@@ -246,7 +256,7 @@ private:
 
     static Verb takeVerb(Args& args) {
         std::string_view w = args.peek();
-        Verb v = isWord(w, "down") ? Verb::Down
+        Verb v = isWord(w, "down")   ? Verb::Down
                  : isWord(w, "up")   ? Verb::Up
                  : isWord(w, "move") ? Verb::Move
                  : isWord(w, "drag") ? Verb::Drag
@@ -264,8 +274,10 @@ private:
                 if (!d.mouse || args.left()) at = args.position();
                 args.end();
                 singleFrame(what.c_str());
-                if (at) press(d, _first, *at);
-                else add(_first, {d.down, d.id});
+                if (at)
+                    press(d, _first, *at);
+                else
+                    add(_first, {d.down, d.id});
                 break;
             }
             case Verb::Up: {
@@ -315,10 +327,10 @@ private:
 
     void pointer(Args& args) {
         Verb v = takeVerb(args);
-        pointerLike(args,
-                    {InputActionKind::MouseButtonDown, InputActionKind::MouseMove, InputActionKind::MouseButtonUp, 0,
-                     true},
-                    v, named("pointer", v));
+        pointerLike(
+            args,
+            {InputActionKind::MouseButtonDown, InputActionKind::MouseMove, InputActionKind::MouseButtonUp, 0, true}, v,
+            named("pointer", v));
     }
 
     void touch(Args& args) {
@@ -350,9 +362,10 @@ private:
         Verb v = takeVerb(args);
         if (v == Verb::Move) {
             // The mouse moves without a button: "mouse move X Y".
-            pointerLike(args, {InputActionKind::MouseButtonDown, InputActionKind::MouseMove, InputActionKind::MouseButtonUp,
-                               0, true},
-                        v, "mouse move");
+            pointerLike(
+                args,
+                {InputActionKind::MouseButtonDown, InputActionKind::MouseMove, InputActionKind::MouseButtonUp, 0, true},
+                v, "mouse move");
             return;
         }
         int button = int(args.integer("mouse button", 0, 4));

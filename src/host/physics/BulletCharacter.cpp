@@ -17,9 +17,9 @@ namespace host {
 namespace {
 
 constexpr int kMaxSegments = 4;
-constexpr float kMinMove = 1e-5f;      // metres; shorter remainders end the move
-constexpr float kFlatNormal = 0.05f;   // |normal.y| below which a hit counts as a side
-constexpr float kLedgeProbe = 0.05f;   // metres beyond a ledge's edge where its top is looked for
+constexpr float kMinMove = 1e-5f;     // metres; shorter remainders end the move
+constexpr float kFlatNormal = 0.05f;  // |normal.y| below which a hit counts as a side
+constexpr float kLedgeProbe = 0.05f;  // metres beyond a ledge's edge where its top is looked for
 
 void addHit(MoveResult& result, const ControllerHit& hit) {
     for (int i = 0; i < result.hitCount; ++i)

@@ -47,8 +47,9 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
-                                         : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? result.m_hitNormalLocal
+                          : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         // Surfaces we slide along or move away from do not stop the move.
         if (n.dot(direction) > -kSlideAlong) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -134,8 +135,8 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
     world.convexSweepTest(capsule, a, b, sweep);
     sweep.merge();
     if (!sweep.hasHit()) return {};
-    return {sweep.m_hitCollisionObject, float(sweep.m_closestHitFraction),
-            fromBt(sweep.m_hitNormalWorld).normalized(), fromBt(sweep.m_hitPointWorld)};
+    return {sweep.m_hitCollisionObject, float(sweep.m_closestHitFraction), fromBt(sweep.m_hitNormalWorld).normalized(),
+            fromBt(sweep.m_hitPointWorld)};
 }
 
 bool PhysicsWorld::Impl::walkableBelow(const BodyRecord& r, Vec3 from, Vec3 to, float minNormalY) {

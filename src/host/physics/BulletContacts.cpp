@@ -41,7 +41,6 @@ struct NearPoints : btCollisionWorld::ContactResultCallback {
 // Sort key that orders bodies by slot index first.
 std::uint64_t orderKey(BodyId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
 
-
 }  // namespace
 
 // Dynamic bodies: as the step began; kinematic ones: as derived from their last move; else zero.

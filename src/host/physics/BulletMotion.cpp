@@ -9,14 +9,10 @@ namespace host {
 
 namespace {
 
-btVector3 angularFactor(AxisLock lock) {
-    return {lock.x ? 0.0f : 1.0f, lock.y ? 0.0f : 1.0f, lock.z ? 0.0f : 1.0f};
-}
+btVector3 angularFactor(AxisLock lock) { return {lock.x ? 0.0f : 1.0f, lock.y ? 0.0f : 1.0f, lock.z ? 0.0f : 1.0f}; }
 
 // The rigid body of a dynamic body, or nullptr (kinematic and static bodies ignore forces).
-btRigidBody* dynamicBody(BodyRecord* r) {
-    return r && r->motion == MotionType::Dynamic ? r->rigid() : nullptr;
-}
+btRigidBody* dynamicBody(BodyRecord* r) { return r && r->motion == MotionType::Dynamic ? r->rigid() : nullptr; }
 
 // Locks rotation about world axes. Locking x and z but not y lets a box sliding on its face spin
 // up about y (with tilting ruled out, the solver may rest its weight on one corner, whose friction
@@ -33,7 +29,8 @@ void applyRotationLock(BodyRecord& r) {
 void PhysicsWorld::Impl::applyMotion(BodyRecord& r) {
     btRigidBody* rb = r.rigid();
     if (!rb) return;
-    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     // setMassProps marks a massless body static, so the flags are set after it.
     if (r.motion == MotionType::Dynamic) {
         btVector3 inertia(0, 0, 0);

@@ -23,14 +23,13 @@ bool castSegment(Vec3 origin, Vec3 direction, float& maxDistance, Vec3& unit) {
     return true;
 }
 
-template <class Base>
-struct Filtered : Base {
+template <class Base> struct Filtered : Base {
     using Base::Base;
     LayerMask mask = kAllLayers;
     QueryTriggers triggers = QueryTriggers::Ignore;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::Impl::queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                                mask, triggers);
+        return PhysicsWorld::Impl::queryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                                                triggers);
     }
 };
 
@@ -122,7 +121,8 @@ struct AllRays : Filtered<btCollisionWorld::RayResultCallback> {
     }
     void record(const btCollisionObject* object, btScalar fraction, const btVector3& normal) const {
         float d = float(fraction) * length;
-        out.push_back({origin + unit * d, fromBt(normal).normalized(), d, impl.idOf(object), impl.recordOf(object)->userData});
+        out.push_back(
+            {origin + unit * d, fromBt(normal).normalized(), d, impl.idOf(object), impl.recordOf(object)->userData});
     }
     const PhysicsWorld::Impl& impl;
     Vec3 origin, unit;
@@ -248,8 +248,11 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, LayerMask mask, QueryTr
         switch (object->getCollisionShape()->getShapeType()) {
             case BOX_SHAPE_PROXYTYPE:
             case SPHERE_SHAPE_PROXYTYPE:
-            case CAPSULE_SHAPE_PROXYTYPE: m.fanObjects.push_back(object); break;
-            default: m.fanFallback = true;
+            case CAPSULE_SHAPE_PROXYTYPE:
+                m.fanObjects.push_back(object);
+                break;
+            default:
+                m.fanFallback = true;
         }
     }
 }

@@ -30,8 +30,8 @@ BuiltShape buildMesh(const TriangleMesh& mesh, Vec3 scale) {
     out.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(mesh.indices.size() / 3),
         reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh.indices.data())), 3 * int(sizeof(std::uint32_t)),
-        static_cast<int>(mesh.vertices.size()),
-        reinterpret_cast<btScalar*>(const_cast<Vec3*>(mesh.vertices.data())), int(sizeof(Vec3)));
+        static_cast<int>(mesh.vertices.size()), reinterpret_cast<btScalar*>(const_cast<Vec3*>(mesh.vertices.data())),
+        int(sizeof(Vec3)));
     out.meshInterface->setScaling(btVector3(sized(scale.x), sized(scale.y), sized(scale.z)));
     out.shape = std::make_unique<btBvhTriangleMeshShape>(out.meshInterface.get(), true);
     return out;

@@ -11,14 +11,20 @@ namespace host {
 
 int BodyRecord::category() const {
     switch (kind) {
-        case BodyKind::Trigger: return CategoryTrigger;
-        case BodyKind::Character: return CategoryCharacter;
-        case BodyKind::Rigid: break;
+        case BodyKind::Trigger:
+            return CategoryTrigger;
+        case BodyKind::Character:
+            return CategoryCharacter;
+        case BodyKind::Rigid:
+            break;
     }
     switch (motion) {
-        case MotionType::Static: return CategoryStatic;
-        case MotionType::Kinematic: return CategoryKinematic;
-        case MotionType::Dynamic: return CategoryDynamic;
+        case MotionType::Static:
+            return CategoryStatic;
+        case MotionType::Kinematic:
+            return CategoryKinematic;
+        case MotionType::Dynamic:
+            return CategoryDynamic;
     }
     return CategoryStatic;
 }
@@ -58,8 +64,8 @@ BodyRecord* PhysicsWorld::Impl::find(BodyId id, const char* what) const {
         if (s.body && s.generation == id.generation) return s.body.get();
     }
     if (what)
-        Log::warning(fmt::format("[PhysicsWorld] {}: body {}:{} does not exist (destroyed or never created)",
-                                 what, id.index, id.generation));
+        Log::warning(fmt::format("[PhysicsWorld] {}: body {}:{} does not exist (destroyed or never created)", what,
+                                 id.index, id.generation));
     return nullptr;
 }
 
@@ -69,8 +75,7 @@ BodyRecord* PhysicsWorld::Impl::recordOf(const btCollisionObject* object) const 
 }
 
 BodyId PhysicsWorld::Impl::idOf(const btCollisionObject* object) const {
-    return {static_cast<std::uint32_t>(object->getUserIndex()),
-            static_cast<std::uint32_t>(object->getUserIndex3())};
+    return {static_cast<std::uint32_t>(object->getUserIndex()), static_cast<std::uint32_t>(object->getUserIndex3())};
 }
 
 BodyId PhysicsWorld::Impl::allocate(std::unique_ptr<BodyRecord> record) {

@@ -53,7 +53,7 @@ struct BodyRecord {
     ShapeDesc shapeDesc;
     Vec3 centre;
     Vec3 scale{1, 1, 1};
-    Quat rotation;          // characters only: their capsule stays upright
+    Quat rotation;  // characters only: their capsule stays upright
     float mass = 1.0f;
     bool useGravity = true;
     bool enabled = true;
@@ -63,10 +63,10 @@ struct BodyRecord {
     AxisLock freezeRotation;
     CharacterDesc character;
     std::uint8_t lastFlags = CollisionNone;
-    bool mayOverlap = true;  // characters: placed since the last move, so check for penetration
-    Vec3 stepVelocity;       // dynamic bodies: linear velocity when the last step began
+    bool mayOverlap = true;       // characters: placed since the last move, so check for penetration
+    Vec3 stepVelocity;            // dynamic bodies: linear velocity when the last step began
     std::vector<BodyId> ignored;  // partners of setIgnoreCollision, unlinked on destroy
-    BuiltShape shape;                           // outlives `object`, which points to it
+    BuiltShape shape;             // outlives `object`, which points to it
     std::unique_ptr<btCollisionObject> object;
 
     btRigidBody* rigid() const { return kind == BodyKind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
@@ -116,7 +116,7 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
 
     LayerTable ownLayers;
-    LayerTable* layers = &ownLayers;  // own, or shared (useLayers)
+    LayerTable* layers = &ownLayers;    // own, or shared (useLayers)
     std::uint64_t filteredVersion = 0;  // matrix version the bodies in the world were added under
     Vec3 gravity{0, -9.81f, 0};
 

@@ -51,15 +51,29 @@ struct ShapeDesc {
     float height = 2.0f;
     std::shared_ptr<const TriangleMesh> mesh;  // shared: many bodies may use one mesh
 
-    static ShapeDesc box(Vec3 halfExtents) { ShapeDesc s; s.halfExtents = halfExtents; return s; }
+    static ShapeDesc box(Vec3 halfExtents) {
+        ShapeDesc s;
+        s.halfExtents = halfExtents;
+        return s;
+    }
     static ShapeDesc sphere(float radius) {
-        ShapeDesc s; s.type = ShapeType::Sphere; s.radius = radius; return s;
+        ShapeDesc s;
+        s.type = ShapeType::Sphere;
+        s.radius = radius;
+        return s;
     }
     static ShapeDesc capsule(float radius, float height) {
-        ShapeDesc s; s.type = ShapeType::Capsule; s.radius = radius; s.height = height; return s;
+        ShapeDesc s;
+        s.type = ShapeType::Capsule;
+        s.radius = radius;
+        s.height = height;
+        return s;
     }
     static ShapeDesc triangles(std::shared_ptr<const TriangleMesh> mesh) {
-        ShapeDesc s; s.type = ShapeType::Mesh; s.mesh = std::move(mesh); return s;
+        ShapeDesc s;
+        s.type = ShapeType::Mesh;
+        s.mesh = std::move(mesh);
+        return s;
     }
 };
 
@@ -75,12 +89,12 @@ struct AxisLock {
 
 struct BodyDesc {
     ShapeDesc shape;
-    Vec3 centre;                 // shape centre in the body's local space (scaled with the body)
+    Vec3 centre;  // shape centre in the body's local space (scaled with the body)
     Vec3 scale{1, 1, 1};
-    Vec3 position;               // pose of the body's origin (the scene object), not of the centre
+    Vec3 position;  // pose of the body's origin (the scene object), not of the centre
     Quat rotation;
     MotionType motion = MotionType::Static;
-    float mass = 1.0f;           // kg, dynamic bodies (kept for a later setKinematic(false))
+    float mass = 1.0f;  // kg, dynamic bodies (kept for a later setKinematic(false))
     // A trigger reports overlaps instead of colliding. It is never simulated: it moves by setPose.
     bool isTrigger = false;
     bool useGravity = true;
@@ -90,22 +104,22 @@ struct BodyDesc {
     // Material: a box given a shove on the ground slides a short way and stops.
     float friction = 0.6f;
     float restitution = 0.0f;
-    float linearDamping = 0.05f;   // fraction of velocity lost per second
+    float linearDamping = 0.05f;  // fraction of velocity lost per second
     float angularDamping = 0.05f;
-    std::uint64_t userData = 0;    // the owner's key, handed back in events and hits
+    std::uint64_t userData = 0;  // the owner's key, handed back in events and hits
 };
 
 // A capsule moved by code through moveCharacter; it never tilts and is never simulated. It is solid
 // to dynamic bodies and to other characters' moves, and it enters triggers.
 struct CharacterDesc {
     float radius = 0.5f;
-    float height = 2.0f;          // along y, including both caps
-    Vec3 centre;                  // capsule centre relative to position, world axes (the capsule stays upright)
-    float skinWidth = 0.02f;      // gap kept to every collider after a move
-    float stepOffset = 0.3f;      // ledges up to this height above the capsule's bottom are climbed
-    float slopeLimit = 45.0f;     // degrees; steeper surfaces act as walls
+    float height = 2.0f;       // along y, including both caps
+    Vec3 centre;               // capsule centre relative to position, world axes (the capsule stays upright)
+    float skinWidth = 0.02f;   // gap kept to every collider after a move
+    float stepOffset = 0.3f;   // ledges up to this height above the capsule's bottom are climbed
+    float slopeLimit = 45.0f;  // degrees; steeper surfaces act as walls
     Vec3 position;
-    Quat rotation;                // stored for the owner; does not turn the capsule
+    Quat rotation;  // stored for the owner; does not turn the capsule
     int layer = 0;
     bool enabled = true;
     std::uint64_t userData = 0;
@@ -123,18 +137,18 @@ enum CollisionFlags : std::uint8_t {
 struct ControllerHit {
     BodyId body;
     std::uint64_t userData = 0;
-    Vec3 point;                   // on the collider's surface, world space
-    Vec3 normal;                  // surface normal, pointing towards the character
-    Vec3 moveDirection;           // unit direction of the move segment that hit
-    float moveLength = 0;         // length travelled along moveDirection before the hit
+    Vec3 point;            // on the collider's surface, world space
+    Vec3 normal;           // surface normal, pointing towards the character
+    Vec3 moveDirection;    // unit direction of the move segment that hit
+    float moveLength = 0;  // length travelled along moveDirection before the hit
 };
 
 struct MoveResult {
     static constexpr int kMaxHits = 8;
-    std::uint8_t flags = CollisionNone;     // CollisionFlags bits
-    int hitCount = 0;                       // each collider appears once per move
+    std::uint8_t flags = CollisionNone;  // CollisionFlags bits
+    int hitCount = 0;                    // each collider appears once per move
     std::array<ControllerHit, kMaxHits> hits{};
-    Vec3 moved;                             // displacement actually made
+    Vec3 moved;  // displacement actually made
 
     bool has(CollisionFlags f) const { return (flags & f) != 0; }
 };
@@ -150,14 +164,12 @@ struct RayHit {
 // Whether a query also reports trigger volumes.
 enum class QueryTriggers : std::uint8_t { Ignore, Collide };
 
-enum class ContactType : std::uint8_t {
-    TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit
-};
+enum class ContactType : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
 
 struct ContactPoint {
     Vec3 point;
-    Vec3 normal;                  // points from body b towards body a
-    float separation = 0;         // negative when penetrating
+    Vec3 normal;           // points from body b towards body a
+    float separation = 0;  // negative when penetrating
 };
 
 // One event per pair and step; deliver it to both sides (flip normals and velocity for b).
@@ -166,19 +178,16 @@ struct ContactEvent {
     static constexpr int kMaxPoints = 4;
     ContactType type = ContactType::CollisionEnter;
     BodyId a, b;
-    std::uint64_t userA = 0, userB = 0;     // kept in the event: a body may already be destroyed
+    std::uint64_t userA = 0, userB = 0;  // kept in the event: a body may already be destroyed
     // Collision enter and stay only:
     int pointCount = 0;
     std::array<ContactPoint, kMaxPoints> points{};
-    Vec3 relativeVelocity;        // velocity of a minus velocity of b, m/s
-    Vec3 impulse;                 // total impulse the solver applied to a in this step, N*s
+    Vec3 relativeVelocity;  // velocity of a minus velocity of b, m/s
+    Vec3 impulse;           // total impulse the solver applied to a in this step, N*s
 };
 
 }  // namespace host
 
-template <>
-struct std::hash<host::BodyId> {
-    std::size_t operator()(const host::BodyId& id) const noexcept {
-        return std::hash<std::uint64_t>{}(id.key());
-    }
+template <> struct std::hash<host::BodyId> {
+    std::size_t operator()(const host::BodyId& id) const noexcept { return std::hash<std::uint64_t>{}(id.key()); }
 };

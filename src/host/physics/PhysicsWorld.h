@@ -102,13 +102,11 @@ public:
     bool isGrounded(BodyId id) const;
 
     // --- queries (enabled bodies of the layers in `mask`; triggers only when asked)
-    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                  LayerMask mask = kAllLayers,
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask = kAllLayers,
                                   QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Every hit along the ray, nearest first, into `out` (cleared first). Returns the count.
     std::size_t raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,
-                           LayerMask mask = kAllLayers,
-                           QueryTriggers triggers = QueryTriggers::Ignore) const;
+                           LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Many rays from one point (a vision cone's sweep): beginRayFan gathers the colliders within
     // `reach` of `origin` once; fanRaycast then tests a ray from `origin` (no longer than `reach`)
     // exactly against them alone, with the answer raycast would give. A mesh collider among them
@@ -120,16 +118,14 @@ public:
     bool checkSphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
                      QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Bodies touching the sphere, by ascending index, into `out` (cleared first).
-    std::size_t overlapSphere(Vec3 centre, float radius, std::vector<BodyId>& out,
-                              LayerMask mask = kAllLayers,
+    std::size_t overlapSphere(Vec3 centre, float radius, std::vector<BodyId>& out, LayerMask mask = kAllLayers,
                               QueryTriggers triggers = QueryTriggers::Ignore) const;
     std::vector<BodyId> overlapSphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::Ignore) const;
     // First collider met by a sphere moved from origin; colliders it overlaps at the start are
     // ignored, as a ray ignores the collider it starts in.
     std::optional<RayHit> sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                     LayerMask mask = kAllLayers,
-                                     QueryTriggers triggers = QueryTriggers::Ignore) const;
+                                     LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore) const;
 
     struct Impl;
 

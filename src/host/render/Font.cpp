@@ -47,9 +47,9 @@ struct AtlasGlyph {
 }  // namespace
 
 struct Font::Impl {
-    std::string path;          // of the first face, for messages
-    std::vector<Face> faces;   // the chain, first face first; only faces that loaded
-    bool loaded = false;       // the first face loaded
+    std::string path;                            // of the first face, for messages
+    std::vector<Face> faces;                     // the chain, first face first; only faces that loaded
+    bool loaded = false;                         // the first face loaded
     float ascent = 0, descent = 0, lineGap = 0;  // ems of the first face, descent negative
     mutable std::unordered_map<uint32_t, Metric> metrics;
     mutable std::unordered_set<uint32_t> missingLogged;
@@ -119,8 +119,8 @@ struct Font::Impl {
         const stbtt_fontinfo& info = faces[static_cast<std::size_t>(m.face)].info;
         int w = 0, h = 0, xoff = 0, yoff = 0;
         float scale = stbtt_ScaleForMappingEmToPixels(&info, kAtlasEm);
-        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, m.glyph, kSpread, 128,
-                                               128.0f / kSpread, &w, &h, &xoff, &yoff);
+        unsigned char* sdf =
+            stbtt_GetGlyphSDF(&info, scale, m.glyph, kSpread, 128, 128.0f / kSpread, &w, &h, &xoff, &yoff);
         if (sdf && w > 0 && h > 0) {
             if (place(w, h, g.x, g.y)) {
                 for (int row = 0; row < h; ++row)
@@ -170,8 +170,10 @@ void decodeUtf8(std::string_view s, std::vector<uint32_t>& out) {
         bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < s.size();
         for (int k = 1; ok && k <= extra; ++k) {
             auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((n & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (n & 0x3Fu);
+            if ((n & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (n & 0x3Fu);
         }
         if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             out.push_back(0xFFFD);
@@ -265,9 +267,7 @@ float Font::lineHeight(float px) const {
 
 float Font::ascent(float px) const { return _impl->loaded ? _impl->ascent * px : 0; }
 
-float Font::descent(float px) const {
-    return _impl->loaded ? -_impl->descent * px : 0;
-}
+float Font::descent(float px) const { return _impl->loaded ? -_impl->descent * px : 0; }
 
 Vec2 Font::measureBlock(std::string_view utf8, float px) const {
     const Impl& f = *_impl;
@@ -302,8 +302,10 @@ float Font::bestFit(std::string_view utf8, float maxWidth, float maxHeight, floa
     // Text size grows monotonically with the pixel size, so bisect for the last size that fits.
     while (lo < hi) {
         int mid = (lo + hi + 1) / 2;
-        if (fits(static_cast<float>(mid))) lo = mid;
-        else hi = mid - 1;
+        if (fits(static_cast<float>(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     return static_cast<float>(lo);
 }
@@ -313,7 +315,7 @@ void Font::layout(std::string_view utf8, float px, TextAlign align, std::vector<
     if (!f.loaded || utf8.empty()) return;
     std::vector<uint32_t> cps;
     decodeUtf8(utf8, cps);
-    const float scale = px;  // metrics are in ems
+    const float scale = px;         // metrics are in ems
     const float k = px / kAtlasEm;  // atlas pixels to output pixels
     const float line = lineHeight(px);
     float baseline = -0.5f * measureBlock(utf8, px).y + ascent(px);

@@ -176,9 +176,11 @@ bool GLRenderer::Impl::init() {
     glBindBuffer(GL_ARRAY_BUFFER, textVbo);
     const GLsizei tstride = sizeof(gl::TextVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, tstride, reinterpret_cast<const void*>(offsetof(gl::TextVertex, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, tstride,
+                          reinterpret_cast<const void*>(offsetof(gl::TextVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, tstride, reinterpret_cast<const void*>(offsetof(gl::TextVertex, s)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, tstride,
+                          reinterpret_cast<const void*>(offsetof(gl::TextVertex, s)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, tstride,
                           reinterpret_cast<const void*>(offsetof(gl::TextVertex, color)));

@@ -64,8 +64,10 @@ void addCap(MeshData& m, float y, float radius, bool up, int segments) {
     }
     for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
         uint32_t a = first + j, b = a + 1;
-        if (up) m.indices.insert(m.indices.end(), {centre, a, b});
-        else m.indices.insert(m.indices.end(), {centre, b, a});
+        if (up)
+            m.indices.insert(m.indices.end(), {centre, a, b});
+        else
+            m.indices.insert(m.indices.end(), {centre, b, a});
     }
 }
 
@@ -73,8 +75,10 @@ void addCap(MeshData& m, float y, float radius, bool up, int segments) {
 
 MeshData cube() {
     MeshData m;
-    struct Face { Vec3 n, up; };
-    const Face faces[] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},
+    struct Face {
+        Vec3 n, up;
+    };
+    const Face faces[] = {{{1, 0, 0}, {0, 1, 0}},   {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}},
                           {{0, -1, 0}, {0, 0, -1}}, {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}}};
     for (const Face& f : faces) {
         // The viewer's right when looking at the face from outside (along -n).
@@ -167,12 +171,18 @@ MeshData quad() {
 
 MeshData make(Kind kind) {
     switch (kind) {
-        case Kind::Cube: return cube();
-        case Kind::Sphere: return sphere();
-        case Kind::Capsule: return capsule();
-        case Kind::Cylinder: return cylinder();
-        case Kind::Plane: return plane();
-        case Kind::Quad: return quad();
+        case Kind::Cube:
+            return cube();
+        case Kind::Sphere:
+            return sphere();
+        case Kind::Capsule:
+            return capsule();
+        case Kind::Cylinder:
+            return cylinder();
+        case Kind::Plane:
+            return plane();
+        case Kind::Quad:
+            return quad();
     }
     return {};
 }
@@ -195,8 +205,7 @@ void fan(Vec3 apex, std::span<const Vec3> rim, MeshData& out) {
     out.normals.assign(n + 1, normal);
     out.uvs.reserve(n + 1);
     out.uvs.push_back({0.5f, 0});
-    for (std::size_t k = 0; k < n; ++k)
-        out.uvs.push_back({static_cast<float>(k) / static_cast<float>(n - 1), 1});
+    for (std::size_t k = 0; k < n; ++k) out.uvs.push_back({static_cast<float>(k) / static_cast<float>(n - 1), 1});
 }
 
 }  // namespace host::Primitives

@@ -30,7 +30,7 @@ struct Rect {
 
 struct CameraData {
     Vec3 position;
-    Quat rotation;  // the camera looks along rotation * (0, 0, 1)
+    Quat rotation;             // the camera looks along rotation * (0, 0, 1)
     float fovDegrees = 60.0f;  // vertical
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -68,8 +68,8 @@ struct MeshDraw {
     Vec2 uvOffset{0, 0};           // uv' = uv * uvTiling + uvOffset
     Vec2 uvTiling{1, 1};
     bool unlit = false;
-    bool transparent = false;  // blended even with alpha 1 (a texture with soft edges)
-    bool doubleSided = false;  // no back-face culling
+    bool transparent = false;         // blended even with alpha 1 (a texture with soft edges)
+    bool doubleSided = false;         // no back-face culling
     Color emission = Color::clear();  // added after lighting, rgb scaled by its alpha
     float rim = 0.0f;                 // strength of a soft light along the silhouette, 0..1
 };
@@ -109,8 +109,8 @@ enum class TextAlign { Left, Centre, Right };
 // Overlay coordinates are pixels of the viewport with the origin at the top-left, y down.
 struct OverlayQuad {
     Rect rect;
-    TextureId texture;        // none: plain colour
-    Rect uv{0, 0, 1, 1};      // part of the texture, uv (0, 0) at the image's top-left
+    TextureId texture;    // none: plain colour
+    Rect uv{0, 0, 1, 1};  // part of the texture, uv (0, 0) at the image's top-left
     Color color = Color::white();
     FillMode fill = FillMode::None;
     float fillAmount = 1.0f;  // 0..1

@@ -32,11 +32,11 @@ enum class WaitKind : std::uint8_t { None, Frame, GameTime, RealTime, EndOfFrame
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
     float seconds = 0.0f;
-    bool expect = true;                           // WaitUntil: true, WaitWhile: false
-    bool (*test)(const void*) = nullptr;          // predicate of WaitUntil / WaitWhile
+    bool expect = true;                   // WaitUntil: true, WaitWhile: false
+    bool (*test)(const void*) = nullptr;  // predicate of WaitUntil / WaitWhile
     const void* predicate = nullptr;
-    std::coroutine_handle<> resumeAt;             // the innermost suspended coroutine
-    bool stopped = false;                         // stop requested while the routine runs
+    std::coroutine_handle<> resumeAt;  // the innermost suspended coroutine
+    bool stopped = false;              // stop requested while the routine runs
 };
 
 }  // namespace detail
@@ -44,9 +44,9 @@ struct RoutineWait {
 class Routine {
 public:
     struct promise_type {
-        detail::RoutineWait* wait = nullptr;      // shared by every coroutine of one started routine
-        std::coroutine_handle<> continuation;     // the routine awaiting this one, if nested
-        std::exception_ptr exception;             // of a nested routine, rethrown in its awaiter
+        detail::RoutineWait* wait = nullptr;   // shared by every coroutine of one started routine
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+        std::exception_ptr exception;          // of a nested routine, rethrown in its awaiter
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -138,9 +138,7 @@ struct WaitForSeconds {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        detail::suspendOn(h, detail::WaitKind::GameTime, seconds);
-    }
+    void await_suspend(Routine::Handle h) const noexcept { detail::suspendOn(h, detail::WaitKind::GameTime, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -149,9 +147,7 @@ struct WaitForSecondsRealtime {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        detail::suspendOn(h, detail::WaitKind::RealTime, seconds);
-    }
+    void await_suspend(Routine::Handle h) const noexcept { detail::suspendOn(h, detail::WaitKind::RealTime, seconds); }
     void await_resume() const noexcept {}
 };
 

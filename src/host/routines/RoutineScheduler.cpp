@@ -112,18 +112,25 @@ void RoutineScheduler::run(Task& task, const Time& time) {
 void RoutineScheduler::arm(Task& task, const Time& time) {
     task.frame = time.frameCount;
     switch (task.wait.kind) {
-        case detail::WaitKind::GameTime: task.deadline = time.time + task.wait.seconds; break;
-        case detail::WaitKind::RealTime: task.deadline = time.unscaledTime + task.wait.seconds; break;
+        case detail::WaitKind::GameTime:
+            task.deadline = time.time + task.wait.seconds;
+            break;
+        case detail::WaitKind::RealTime:
+            task.deadline = time.unscaledTime + task.wait.seconds;
+            break;
         case detail::WaitKind::EndOfFrame:
             if (!_frameOpen || _inEndOfFrame) task.frame += 1;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void RoutineScheduler::end(Task& task) {
-    if (task.running) task.wait.stopped = true;
-    else finish(task);
+    if (task.running)
+        task.wait.stopped = true;
+    else
+        finish(task);
 }
 
 void RoutineScheduler::finish(Task& task) {
@@ -139,9 +146,12 @@ void RoutineScheduler::finish(Task& task) {
 bool RoutineScheduler::readyAfterUpdate(Task& task, const Time& time) {
     if (time.frameCount <= task.frame) return false;
     switch (task.wait.kind) {
-        case detail::WaitKind::Frame: return true;
-        case detail::WaitKind::GameTime: return time.time + kDeadlineSlack >= task.deadline;
-        case detail::WaitKind::RealTime: return time.unscaledTime + kDeadlineSlack >= task.deadline;
+        case detail::WaitKind::Frame:
+            return true;
+        case detail::WaitKind::GameTime:
+            return time.time + kDeadlineSlack >= task.deadline;
+        case detail::WaitKind::RealTime:
+            return time.unscaledTime + kDeadlineSlack >= task.deadline;
         case detail::WaitKind::Predicate: {
             // The predicate lives in the routine's frame: keep the frame while it runs.
             task.running = true;
@@ -154,7 +164,8 @@ bool RoutineScheduler::readyAfterUpdate(Task& task, const Time& time) {
             }
             return ready;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -183,8 +194,10 @@ void RoutineScheduler::onEndOfFrame(World& world) {
     for (std::size_t i = 0; i < _tasks.size(); ++i) {
         Task& t = *_tasks[i];
         if (t.dead || t.running || t.wait.kind != detail::WaitKind::EndOfFrame || time.frameCount < t.frame) continue;
-        if (!t.ownerLife->alive) finish(t);
-        else run(t, time);
+        if (!t.ownerLife->alive)
+            finish(t);
+        else
+            run(t, time);
     }
     --_depth;
     _inEndOfFrame = false;
@@ -205,8 +218,10 @@ void RoutineScheduler::compact() {
     if (_depth > 0) return;
     std::size_t keep = 0;
     for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        if (_tasks[i]->dead) _spare.push_back(std::move(_tasks[i]));
-        else if (keep++ != i) _tasks[keep - 1] = std::move(_tasks[i]);
+        if (_tasks[i]->dead)
+            _spare.push_back(std::move(_tasks[i]));
+        else if (keep++ != i)
+            _tasks[keep - 1] = std::move(_tasks[i]);
     }
     _tasks.resize(keep);
 }

@@ -48,11 +48,11 @@ private:
     bool readyAfterUpdate(Task& task, const Time& time);
     void compact();
 
-    std::vector<std::unique_ptr<Task>> _tasks;   // start order; ended ones until compact()
-    std::vector<std::unique_ptr<Task>> _spare;   // ended tasks kept for reuse (no allocation per start)
+    std::vector<std::unique_ptr<Task>> _tasks;  // start order; ended ones until compact()
+    std::vector<std::unique_ptr<Task>> _spare;  // ended tasks kept for reuse (no allocation per start)
     std::uint64_t _nextId = 0;
-    int _depth = 0;                              // passes and runs in progress: no compaction
-    bool _frameOpen = false;                     // between frame begin and end of frame
+    int _depth = 0;           // passes and runs in progress: no compaction
+    bool _frameOpen = false;  // between frame begin and end of frame
     bool _inEndOfFrame = false;
     bool _shutDown = false;
 };

@@ -86,8 +86,6 @@ bool LayerTable::collides(int a, int b) const {
     return (_matrix[a] & layerBit(b)) != 0;
 }
 
-LayerMask LayerTable::collisionMask(int layer) const {
-    return layer >= 0 && layer < kLayerCount ? _matrix[layer] : 0u;
-}
+LayerMask LayerTable::collisionMask(int layer) const { return layer >= 0 && layer < kLayerCount ? _matrix[layer] : 0u; }
 
 }  // namespace host

@@ -59,7 +59,7 @@ struct SceneLoader::Pending {
     SceneLoadOperationPtr op;
     std::future<Parsed> parsing;  // loads only
     std::string file;
-    Scene* scene = nullptr;       // the scene being built (not yet listed as loaded)
+    Scene* scene = nullptr;  // the scene being built (not yet listed as loaded)
     std::unique_ptr<content::SceneBuild> build;
     std::vector<Ref<Behaviour>> behaviours;  // their creation hooks wait for the activation
 };

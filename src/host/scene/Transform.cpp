@@ -11,16 +11,16 @@ Vec3 Transform::position() const { return _parent ? _parent->transformPoint(_loc
 
 void Transform::setPosition(Vec3 p) { _localPosition = _parent ? _parent->inverseTransformPoint(p) : p; }
 
-Quat Transform::rotation() const { return _parent ? (_parent->rotation() * _localRotation).normalized() : _localRotation; }
+Quat Transform::rotation() const {
+    return _parent ? (_parent->rotation() * _localRotation).normalized() : _localRotation;
+}
 
 void Transform::setRotation(Quat q) {
     q = q.normalized();
     _localRotation = _parent ? (_parent->rotation().inverse() * q).normalized() : q;
 }
 
-Vec3 Transform::lossyScale() const {
-    return _parent ? Vec3::scale(_parent->lossyScale(), _localScale) : _localScale;
-}
+Vec3 Transform::lossyScale() const { return _parent ? Vec3::scale(_parent->lossyScale(), _localScale) : _localScale; }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
     Vec3 p = _localRotation * Vec3::scale(local, _localScale) + _localPosition;
@@ -57,8 +57,10 @@ void Transform::translate(Vec3 delta, Space space) {
 
 void Transform::rotate(Vec3 e, Space space) {
     Quat q = Quat::euler(e);
-    if (space == Space::Self) setLocalRotation(_localRotation * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        setLocalRotation(_localRotation * q);
+    else
+        setRotation(q * rotation());
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -146,7 +148,10 @@ Transform* Transform::find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : cur->_children)
-            if (c->gameObject().name() == part) { next = c; break; }
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         cur = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

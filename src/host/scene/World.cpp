@@ -168,8 +168,10 @@ void World::destroy(Object* object) {
 
 void World::destroyImmediate(Object* object) {
     if (!isAlive(object)) return;
-    if (auto* go = dynamic_cast<GameObject*>(object)) destroyObjectNow(*go);
-    else if (auto* c = dynamic_cast<Component*>(object)) destroyComponentNow(*c);
+    if (auto* go = dynamic_cast<GameObject*>(object))
+        destroyObjectNow(*go);
+    else if (auto* c = dynamic_cast<Component*>(object))
+        destroyComponentNow(*c);
 }
 
 void World::destroyComponentNow(Component& c) {

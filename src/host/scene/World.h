@@ -192,7 +192,7 @@ private:
     }
     void onComponentAttached(Component& c);
     void awakeAndEnable(Behaviour& b);
-    void refreshActive(GameObject& root);       // after setActive: enable/disable what changed
+    void refreshActive(GameObject& root);  // after setActive: enable/disable what changed
     void destroyComponentNow(Component& c);
     void destroyObjectNow(GameObject& go);
     void flushDestroyed();
@@ -210,9 +210,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;  // owned, creation order
     std::vector<GameObject*> _objectList;
-    std::vector<Behaviour*> _behaviours;                 // creation order; null slots are dead
+    std::vector<Behaviour*> _behaviours;  // creation order; null slots are dead
     bool _behavioursDirty = false;
-    std::vector<std::unique_ptr<Object>> _graveyard;     // destroyed, freed at end of frame
+    std::vector<std::unique_ptr<Object>> _graveyard;  // destroyed, freed at end of frame
     std::vector<Ref<Object>> _pendingDestroy;
 
     std::vector<std::unique_ptr<Scene>> _scenes;

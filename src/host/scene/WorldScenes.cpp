@@ -51,7 +51,10 @@ void World::unloadSceneNow(Scene& scene) {
     if (_active == &scene) {
         _active = nullptr;
         for (auto& s : _scenes)
-            if (s.get() != _persistent && s->isLoaded()) { _active = s.get(); break; }
+            if (s.get() != _persistent && s->isLoaded()) {
+                _active = s.get();
+                break;
+            }
     }
     SceneHandle unloaded = handleOf(scene);
     _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; }),
@@ -77,7 +80,7 @@ bool World::loadScene(const std::string& name, LoadSceneMode mode) {
     Scene* previousActive = _active;
     Scene& scene = createScene(name, "scenes/" + name + ".json");
     scene._loaded = false;  // objects being built are not found by lookups yet
-    _active = &scene;  // new objects of the file go into the new scene
+    _active = &scene;       // new objects of the file go into the new scene
     beginBatch();
     bool ok = sceneFileLoader(*this, scene, name);
     if (!ok) {

@@ -13,11 +13,11 @@ struct Time {
     float fixedDeltaTime = 0.02f;
     // Upper bound on the game time one frame may cover, so a stall does not run hundreds of steps.
     float maximumDeltaTime = 1.0f / 3.0f;
-    double time = 0.0;           // game time since start
-    double unscaledTime = 0.0;   // real (clock) time since start
+    double time = 0.0;          // game time since start
+    double unscaledTime = 0.0;  // real (clock) time since start
     double fixedTime = 0.0;
     int frameCount = 0;
-    int targetFrameRate = -1;    // -1: as fast as the display allows
+    int targetFrameRate = -1;  // -1: as fast as the display allows
     int vSyncCount = 1;
     bool inFixedTimeStep = false;
 };

@@ -14,8 +14,7 @@ template <class T, class Get, class Set> Tween transformTween(Transform& t, T to
     TweenRunner* r = currentTweens();
     if (!r) return {};
     Transform* tp = &t;
-    auto driver = std::make_unique<LerpDriver<T>>([tp, get] { return get(*tp); },
-                                                  to, [tp, set](T v) { set(*tp, v); });
+    auto driver = std::make_unique<LerpDriver<T>>([tp, get] { return get(*tp); }, to, [tp, set](T v) { set(*tp, v); });
     return r->add(std::move(driver), duration).setTarget(tp);
 }
 
@@ -43,56 +42,62 @@ private:
 }  // namespace
 
 Tween moveTo(Transform& t, Vec3 p, float d) {
-    return transformTween(t, p, d, [](Transform& x) { return x.position(); },
-                          [](Transform& x, Vec3 v) { x.setPosition(v); });
+    return transformTween(
+        t, p, d, [](Transform& x) { return x.position(); }, [](Transform& x, Vec3 v) { x.setPosition(v); });
 }
 
 Tween localMoveTo(Transform& t, Vec3 p, float d) {
-    return transformTween(t, p, d, [](Transform& x) { return x.localPosition(); },
-                          [](Transform& x, Vec3 v) { x.setLocalPosition(v); });
+    return transformTween(
+        t, p, d, [](Transform& x) { return x.localPosition(); }, [](Transform& x, Vec3 v) { x.setLocalPosition(v); });
 }
 
 Tween localMoveX(Transform& t, float v, float d) {
-    return transformTween(t, v, d, [](Transform& x) { return x.localPosition().x; }, [](Transform& x, float a) {
-        Vec3 p = x.localPosition();
-        p.x = a;
-        x.setLocalPosition(p);
-    });
+    return transformTween(
+        t, v, d, [](Transform& x) { return x.localPosition().x; },
+        [](Transform& x, float a) {
+            Vec3 p = x.localPosition();
+            p.x = a;
+            x.setLocalPosition(p);
+        });
 }
 
 Tween localMoveY(Transform& t, float v, float d) {
-    return transformTween(t, v, d, [](Transform& x) { return x.localPosition().y; }, [](Transform& x, float a) {
-        Vec3 p = x.localPosition();
-        p.y = a;
-        x.setLocalPosition(p);
-    });
+    return transformTween(
+        t, v, d, [](Transform& x) { return x.localPosition().y; },
+        [](Transform& x, float a) {
+            Vec3 p = x.localPosition();
+            p.y = a;
+            x.setLocalPosition(p);
+        });
 }
 
 Tween localMoveZ(Transform& t, float v, float d) {
-    return transformTween(t, v, d, [](Transform& x) { return x.localPosition().z; }, [](Transform& x, float a) {
-        Vec3 p = x.localPosition();
-        p.z = a;
-        x.setLocalPosition(p);
-    });
+    return transformTween(
+        t, v, d, [](Transform& x) { return x.localPosition().z; },
+        [](Transform& x, float a) {
+            Vec3 p = x.localPosition();
+            p.z = a;
+            x.setLocalPosition(p);
+        });
 }
 
 Tween scaleTo(Transform& t, Vec3 s, float d) {
-    return transformTween(t, s, d, [](Transform& x) { return x.localScale(); },
-                          [](Transform& x, Vec3 v) { x.setLocalScale(v); });
+    return transformTween(
+        t, s, d, [](Transform& x) { return x.localScale(); }, [](Transform& x, Vec3 v) { x.setLocalScale(v); });
 }
 
 Tween scaleTo(Transform& t, float s, float d) { return scaleTo(t, Vec3{s, s, s}, d); }
 
 Tween rotateTo(Transform& t, Quat q, float d) {
-    return transformTween(t, q, d, [](Transform& x) { return x.rotation(); },
-                          [](Transform& x, Quat v) { x.setRotation(v); });
+    return transformTween(
+        t, q, d, [](Transform& x) { return x.rotation(); }, [](Transform& x, Quat v) { x.setRotation(v); });
 }
 
 Tween rotateTo(Transform& t, Vec3 e, float d) { return rotateTo(t, Quat::euler(e), d); }
 
 Tween localRotateTo(Transform& t, Quat q, float d) {
-    return transformTween(t, q, d, [](Transform& x) { return x.localRotation(); },
-                          [](Transform& x, Quat v) { x.setLocalRotation(v); });
+    return transformTween(
+        t, q, d, [](Transform& x) { return x.localRotation(); }, [](Transform& x, Quat v) { x.setLocalRotation(v); });
 }
 
 Tween localRotateTo(Transform& t, Vec3 e, float d) { return localRotateTo(t, Quat::euler(e), d); }

@@ -33,7 +33,9 @@ template <> struct TweenValue<float> {
     static float add(float v, float c) { return v + c; }
 };
 template <> struct TweenValue<Vec2> {
-    static Vec2 mix(Vec2 a, Vec2 b, float e) { return {TweenValue<float>::mix(a.x, b.x, e), TweenValue<float>::mix(a.y, b.y, e)}; }
+    static Vec2 mix(Vec2 a, Vec2 b, float e) {
+        return {TweenValue<float>::mix(a.x, b.x, e), TweenValue<float>::mix(a.y, b.y, e)};
+    }
     static Vec2 change(Vec2 from, Vec2 to) { return to - from; }
     static Vec2 add(Vec2 v, Vec2 c) { return v + c; }
 };

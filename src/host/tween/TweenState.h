@@ -15,7 +15,7 @@ struct TweenState {
     float duration = 0.0f;                // of one cycle, seconds
     float delay = 0.0f;
     Ease ease = kDefaultEase;
-    int loops = 1;                        // negative: endless
+    int loops = 1;  // negative: endless
     LoopType loopType = LoopType::Restart;
     bool ignoreTimeScale = false;
     std::function<void()> onComplete;

@@ -56,8 +56,6 @@ void Canvas::awake() { rectTransform(); }
 
 void Canvas::onEnable() { UISystem::of(world()).enlist(*this); }
 
-void Canvas::onDisable() {
-    world().ui().delist(*this);
-}
+void Canvas::onDisable() { world().ui().delist(*this); }
 
 }  // namespace host

@@ -19,10 +19,10 @@ class Sprite;
 
 // Where and how one graphic is drawn this frame.
 struct GraphicDraw {
-    UIRect screen;                // screen pixels, origin bottom-left (press scaling applied)
-    float screenHeight = 0;       // to turn screen rects into overlay rects (origin top-left)
-    float pixelsPerUnit = 1;      // screen pixels per canvas unit (text sizes, sprite borders)
-    float alpha = 1;              // product of the enclosing canvas groups
+    UIRect screen;                                    // screen pixels, origin bottom-left (press scaling applied)
+    float screenHeight = 0;                           // to turn screen rects into overlay rects (origin top-left)
+    float pixelsPerUnit = 1;                          // screen pixels per canvas unit (text sizes, sprite borders)
+    float alpha = 1;                                  // product of the enclosing canvas groups
     std::function<TextureId(const Sprite&)> texture;  // none without a renderer
 
     // The overlay rect (origin top-left, y down) of a screen rect.

@@ -23,8 +23,8 @@ void invokeBindings(const std::vector<MethodBinding>& bindings, const Component&
         if (const TypeInfo* type = TypeRegistry::instance().typeOf(*target))
             if (auto it = type->methods.find(calls[i].method); it != type->methods.end()) call = &it->second;
         if (!call) {
-            Log::warning(fmt::format("[{}] '{}': '{}' has no public method '{}'", event, ownerName,
-                                     typeNameOf(*target), calls[i].method));
+            Log::warning(fmt::format("[{}] '{}': '{}' has no public method '{}'", event, ownerName, typeNameOf(*target),
+                                     calls[i].method));
             continue;
         }
         guardedHook(*target, calls[i].method.c_str(), [&] { (*call)(*target); });

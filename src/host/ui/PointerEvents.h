@@ -10,7 +10,16 @@ namespace host {
 
 // Kinds of pointer event, in the order one press produces them: enter, down, begin drag, drag...,
 // up, click (released over the element it went down on), end drag, exit.
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    BeginDrag,
+    Drag,
+    EndDrag
+};
 BOOST_DESCRIBE_ENUM(EventTriggerType, PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag,
                     EndDrag)
 

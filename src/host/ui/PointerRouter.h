@@ -36,7 +36,10 @@ public:
     void setDragThreshold(float pixels) { _dragThreshold = pixels; }
     float dragThreshold() const { return _dragThreshold; }
     // Forgets every pointer without sending anything.
-    void clear() { _pointers.clear(); _releasedConsumed.clear(); }
+    void clear() {
+        _pointers.clear();
+        _releasedConsumed.clear();
+    }
 
 private:
     struct Pointer {

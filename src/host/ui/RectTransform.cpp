@@ -144,16 +144,24 @@ template <class F> void RectTransform::reanchor(F&& change) {
     moveTo(anchored);
 }
 
-void RectTransform::setAnchorMin(Vec2 v) { reanchor([&] { _anchorMin = v; }); }
-void RectTransform::setAnchorMax(Vec2 v) { reanchor([&] { _anchorMax = v; }); }
+void RectTransform::setAnchorMin(Vec2 v) {
+    reanchor([&] { _anchorMin = v; });
+}
+void RectTransform::setAnchorMax(Vec2 v) {
+    reanchor([&] { _anchorMax = v; });
+}
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     reanchor([&] {
         _anchorMin = min;
         _anchorMax = max;
     });
 }
-void RectTransform::setPivot(Vec2 v) { reanchor([&] { _pivot = v; }); }
-void RectTransform::setSizeDelta(Vec2 v) { reanchor([&] { _sizeDelta = v; }); }
+void RectTransform::setPivot(Vec2 v) {
+    reanchor([&] { _pivot = v; });
+}
+void RectTransform::setSizeDelta(Vec2 v) {
+    reanchor([&] { _sizeDelta = v; });
+}
 
 void RectTransform::setSize(Vec2 size) {
     Vec2 span = mul(parentRectValue().size(), _anchorMax - _anchorMin);

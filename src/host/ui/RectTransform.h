@@ -11,9 +11,9 @@
 //
 // When the parent's rect changes (the screen is resized) the element moves with its anchors, so
 // its anchored position stays. Without a parent rect (a world-space canvas) the anchored position
-// is the local position, and the Transform's is kept when the element is first placed. The rect transform of a screen-space root canvas is driven by the
-// canvas: screen-sized (divided by the scale factor), centred on the screen, scaled by the factor.
-// Under it, world positions are screen pixels with the origin at the bottom-left, y up.
+// is the local position, and the Transform's is kept when the element is first placed. The rect transform of a
+// screen-space root canvas is driven by the canvas: screen-sized (divided by the scale factor), centred on the screen,
+// scaled by the factor. Under it, world positions are screen pixels with the origin at the bottom-left, y up.
 #pragma once
 
 #include <boost/describe.hpp>

@@ -10,9 +10,7 @@
 
 namespace host {
 
-bool Selectable::isInteractable() const {
-    return _interactable && CanvasGroup::groupsAllowInteraction(gameObject());
-}
+bool Selectable::isInteractable() const { return _interactable && CanvasGroup::groupsAllowInteraction(gameObject()); }
 
 void Selectable::awake() {
     RectTransform::of(gameObject());
@@ -26,21 +24,32 @@ bool Selectable::handlesPointer(EventTriggerType type) const {
         case EventTriggerType::PointerExit:
         case EventTriggerType::PointerDown:
         case EventTriggerType::PointerUp:
-        case EventTriggerType::PointerClick: return true;
-        default: return false;
+        case EventTriggerType::PointerClick:
+            return true;
+        default:
+            return false;
     }
 }
 
 void Selectable::onPointerEvent(EventTriggerType type, const PointerEventData& data) {
     switch (type) {
-        case EventTriggerType::PointerEnter: _inside.insert(data.pointerId); break;
-        case EventTriggerType::PointerExit: _inside.erase(data.pointerId); break;
-        case EventTriggerType::PointerDown: _pressed = isInteractable(); break;
-        case EventTriggerType::PointerUp: _pressed = false; break;
+        case EventTriggerType::PointerEnter:
+            _inside.insert(data.pointerId);
+            break;
+        case EventTriggerType::PointerExit:
+            _inside.erase(data.pointerId);
+            break;
+        case EventTriggerType::PointerDown:
+            _pressed = isInteractable();
+            break;
+        case EventTriggerType::PointerUp:
+            _pressed = false;
+            break;
         case EventTriggerType::PointerClick:
             if (isInteractable()) takeClick();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -63,8 +72,8 @@ void Selectable::update() {
     float dt = world().time().unscaledDeltaTime;
     float step = _fadeDuration > 0 ? dt / _fadeDuration : 1.0f;
     Color goal = targetTint();
-    _tint = {moveTowards(_tint.r, goal.r, step), moveTowards(_tint.g, goal.g, step),
-             moveTowards(_tint.b, goal.b, step), moveTowards(_tint.a, goal.a, step)};
+    _tint = {moveTowards(_tint.r, goal.r, step), moveTowards(_tint.g, goal.g, step), moveTowards(_tint.b, goal.b, step),
+             moveTowards(_tint.a, goal.a, step)};
     float scaleGoal = targetScale();
     _visualScale = moveTowards(_visualScale, scaleGoal, std::fabs(1.0f - _pressedScale) * step);
     if (Graphic* g = _targetGraphic.get()) g->setTint(_tint);

@@ -66,8 +66,8 @@ private:
     float _visualScale = 1.0f;
 
     BOOST_DESCRIBE_CLASS(Selectable, (), (), (),
-                         (_interactable, _targetGraphic, _normalColor, _highlightedColor, _pressedColor,
-                          _disabledColor, _pressedScale, _fadeDuration))
+                         (_interactable, _targetGraphic, _normalColor, _highlightedColor, _pressedColor, _disabledColor,
+                          _pressedScale, _fadeDuration))
 };
 
 }  // namespace host

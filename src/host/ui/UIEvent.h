@@ -11,8 +11,7 @@ namespace host {
 // Runs `fn`, logging what it throws; the non-template half of UIEvent::invoke.
 void invokeGuarded(const std::function<void()>& fn);
 
-template <class... Args>
-class UIEvent {
+template <class... Args> class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
 

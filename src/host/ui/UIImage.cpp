@@ -15,10 +15,14 @@ namespace {
 FillOrigin overlayOrigin(FillMethod method, ImageFillOrigin o) {
     if (method == FillMethod::Horizontal) return o == ImageFillOrigin::Right ? FillOrigin::Right : FillOrigin::Left;
     switch (o) {
-        case ImageFillOrigin::Left: return FillOrigin::Left;
-        case ImageFillOrigin::Right: return FillOrigin::Right;
-        case ImageFillOrigin::Bottom: return FillOrigin::Bottom;
-        case ImageFillOrigin::Top: break;
+        case ImageFillOrigin::Left:
+            return FillOrigin::Left;
+        case ImageFillOrigin::Right:
+            return FillOrigin::Right;
+        case ImageFillOrigin::Bottom:
+            return FillOrigin::Bottom;
+        case ImageFillOrigin::Top:
+            break;
     }
     return FillOrigin::Top;
 }

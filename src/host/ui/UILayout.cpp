@@ -60,9 +60,12 @@ bool UILayout::screenRectOf(Transform& t, const Walk& walk, UIRect& rect, float&
     rect = bounds(points, 4);
     UIRect local = rt->rect();
     float side = Vec2::distance(points[0], points[1]);  // the left edge: the rect's height
-    if (local.height > 0) pixelsPerUnit = side / local.height;
-    else if (local.width > 0) pixelsPerUnit = Vec2::distance(points[0], points[3]) / local.width;
-    else pixelsPerUnit = 1;
+    if (local.height > 0)
+        pixelsPerUnit = side / local.height;
+    else if (local.width > 0)
+        pixelsPerUnit = Vec2::distance(points[0], points[3]) / local.width;
+    else
+        pixelsPerUnit = 1;
     return true;
 }
 

@@ -18,11 +18,11 @@ class Transform;
 
 struct UIElement {
     Ref<Graphic> graphic;
-    UIRect screen;             // screen pixels, origin bottom-left: where the pointer hits it
-    UIRect drawn;              // where it is drawn: `screen` with the press scale of its buttons
-    float pixelsPerUnit = 1;   // drawn screen pixels per canvas unit
-    float alpha = 1;           // product of the enclosing canvas groups
-    bool hittable = false;     // a raycast target not let through by a canvas group
+    UIRect screen;            // screen pixels, origin bottom-left: where the pointer hits it
+    UIRect drawn;             // where it is drawn: `screen` with the press scale of its buttons
+    float pixelsPerUnit = 1;  // drawn screen pixels per canvas unit
+    float alpha = 1;          // product of the enclosing canvas groups
+    bool hittable = false;    // a raycast target not let through by a canvas group
 };
 
 class UILayout {
@@ -40,7 +40,7 @@ private:
     struct Walk {
         float alpha = 1;
         bool blocks = true;
-        float scale = 1;   // press scaling: drawn = screen * scale + offset
+        float scale = 1;  // press scaling: drawn = screen * scale + offset
         Vec2 offset;
         const Camera* camera = nullptr;  // world-space canvases: the projecting camera
         bool worldSpace = false;

@@ -98,7 +98,8 @@ std::string UIText::wrapped(float width, float size) const {
                     continue;
                 }
                 std::string candidate = line + (p == 0 ? " " : "") + pieces[p];
-                if (font.measure(candidate, size) <= width + kFitSlack) line = std::move(candidate);
+                if (font.measure(candidate, size) <= width + kFitSlack)
+                    line = std::move(candidate);
                 else {
                     flushLine();
                     line = pieces[p];

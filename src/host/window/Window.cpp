@@ -64,7 +64,8 @@ bool Window::create(const WindowConfig& config) {
     }
     w.context = SDL_GL_CreateContext(w.window);
     if (!w.context) {
-        Log::error(std::string("[Window::create] Cannot create an ") + sdl::contextName() + " context: " + SDL_GetError());
+        Log::error(std::string("[Window::create] Cannot create an ") + sdl::contextName() +
+                   " context: " + SDL_GetError());
         destroy();
         return false;
     }
@@ -76,8 +77,8 @@ bool Window::create(const WindowConfig& config) {
         destroy();
         return false;
     }
-    Log::info(std::string("[Window::create] ") + SDL_GetCurrentVideoDriver() + " " + std::to_string(size.width) +
-              "x" + std::to_string(size.height) + ", " + w.renderer->description());
+    Log::info(std::string("[Window::create] ") + SDL_GetCurrentVideoDriver() + " " + std::to_string(size.width) + "x" +
+              std::to_string(size.height) + ", " + w.renderer->description());
     return true;
 }
 

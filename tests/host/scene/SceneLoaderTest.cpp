@@ -52,7 +52,8 @@ protected:
         loader->addSceneLoadedListener([this](const host::SceneHandle& s, host::LoadSceneMode m) {
             notices.push_back("loaded " + s.name + " " + host::loadSceneModeName(m));
         });
-        loader->addSceneUnloadedListener([this](const host::SceneHandle& s) { notices.push_back("unloaded " + s.name); });
+        loader->addSceneUnloadedListener(
+            [this](const host::SceneHandle& s) { notices.push_back("unloaded " + s.name); });
         loader->addActiveSceneChangedListener([this](const host::SceneHandle& a, const host::SceneHandle& b) {
             notices.push_back("active " + a.name + " -> " + b.name);
         });

@@ -28,8 +28,8 @@ public:
 
 private:
     std::uint8_t _flags = CollisionNone;
-    BOOST_DESCRIBE_CLASS(CharacterController, (Collider), (_radius, _height, _skinWidth, _stepOffset, _slopeLimit),
-                         (), ())
+    BOOST_DESCRIBE_CLASS(CharacterController, (Collider), (_radius, _height, _skinWidth, _stepOffset, _slopeLimit), (),
+                         ())
 };
 
 }  // namespace host

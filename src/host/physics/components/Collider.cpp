@@ -32,9 +32,12 @@ void Collider::markDirty() {
 
 void Collider::onEnable() {
     PhysicsSystem& s = PhysicsSystem::of(world());
-    if (_key == 0) s.add(*this);
-    else if (_body && !_dirty) s.physics().setEnabled(_body, true);
-    else s._pending.emplace_back(this);  // skipped while it was disabled: build it now
+    if (_key == 0)
+        s.add(*this);
+    else if (_body && !_dirty)
+        s.physics().setEnabled(_body, true);
+    else
+        s._pending.emplace_back(this);  // skipped while it was disabled: build it now
 }
 
 void Collider::onDisable() {

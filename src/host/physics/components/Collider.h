@@ -54,7 +54,10 @@ private:
 class BoxCollider final : public Collider {
 public:
     Vec3 size() const { return _size; }
-    void setSize(Vec3 s) { _size = s; markDirty(); }
+    void setSize(Vec3 s) {
+        _size = s;
+        markDirty();
+    }
     ShapeDesc shape() const override { return ShapeDesc::box(_size * 0.5f); }
     Vec3 _size{1, 1, 1};
     BOOST_DESCRIBE_CLASS(BoxCollider, (Collider), (_size), (), ())
@@ -63,7 +66,10 @@ public:
 class SphereCollider final : public Collider {
 public:
     float radius() const { return _radius; }
-    void setRadius(float r) { _radius = r; markDirty(); }
+    void setRadius(float r) {
+        _radius = r;
+        markDirty();
+    }
     ShapeDesc shape() const override { return ShapeDesc::sphere(_radius); }
     float _radius = 0.5f;
     BOOST_DESCRIBE_CLASS(SphereCollider, (Collider), (_radius), (), ())
@@ -74,8 +80,14 @@ class CapsuleCollider final : public Collider {
 public:
     float radius() const { return _radius; }
     float height() const { return _height; }
-    void setRadius(float r) { _radius = r; markDirty(); }
-    void setHeight(float h) { _height = h; markDirty(); }
+    void setRadius(float r) {
+        _radius = r;
+        markDirty();
+    }
+    void setHeight(float h) {
+        _height = h;
+        markDirty();
+    }
     ShapeDesc shape() const override { return ShapeDesc::capsule(_radius, _height); }
     float _radius = 0.5f;
     float _height = 2.0f;
@@ -85,7 +97,10 @@ public:
 // Static triangle mesh (level geometry).
 class MeshCollider final : public Collider {
 public:
-    void setMesh(std::shared_ptr<const TriangleMesh> mesh) { _mesh = std::move(mesh); markDirty(); }
+    void setMesh(std::shared_ptr<const TriangleMesh> mesh) {
+        _mesh = std::move(mesh);
+        markDirty();
+    }
     ShapeDesc shape() const override { return ShapeDesc::triangles(_mesh); }
 
 private:

@@ -28,7 +28,6 @@ std::vector<Ref<Behaviour>> PhysicsSystem::receiversOf(GameObject& go) {
 
 PhysicsSystem& PhysicsSystem::of(World& world) { return world.physics(); }
 
-
 void PhysicsSystem::setDefaultLayerCollision(int a, int b, bool collide) {
     LayerTable::current().setCollision(a, b, collide);
 }
@@ -160,8 +159,10 @@ void PhysicsSystem::syncOne(Collider& c) {
 
 void PhysicsSystem::prepareQuery() {
     World* w = World::current();
-    if (w && w->time().frameCount != _syncedFrame) sync();
-    else buildPending();
+    if (w && w->time().frameCount != _syncedFrame)
+        sync();
+    else
+        buildPending();
 }
 
 void PhysicsSystem::sync() {
@@ -224,9 +225,12 @@ void PhysicsSystem::deliver(const ContactEvent& e) {
             auto send = [&](std::vector<Ref<Behaviour>>& to, const Collision& c) {
                 for (auto& r : to) {
                     if (!r) continue;
-                    if (e.type == ContactType::CollisionEnter) BehaviourHooks::collisionEnter(*r, c);
-                    else if (e.type == ContactType::CollisionStay) BehaviourHooks::collisionStay(*r, c);
-                    else BehaviourHooks::collisionExit(*r, c);
+                    if (e.type == ContactType::CollisionEnter)
+                        BehaviourHooks::collisionEnter(*r, c);
+                    else if (e.type == ContactType::CollisionStay)
+                        BehaviourHooks::collisionStay(*r, c);
+                    else
+                        BehaviourHooks::collisionExit(*r, c);
                 }
             };
             Collision forA = record(*b, false);
@@ -262,8 +266,7 @@ bool PhysicsSystem::checkSphere(Vec3 centre, float radius, LayerMask mask, Query
     return _physics.checkSphere(centre, radius, mask, triggers);
 }
 
-std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, LayerMask mask,
-                                                    QueryTriggers triggers) {
+std::vector<Collider*> PhysicsSystem::overlapSphere(Vec3 centre, float radius, LayerMask mask, QueryTriggers triggers) {
     prepareQuery();
     _physics.overlapSphere(centre, radius, _scratchBodies, mask, triggers);
     std::vector<Collider*> out;

@@ -32,8 +32,10 @@ void Rigidbody::setMass(float m) {
 void Rigidbody::setIsKinematic(bool k) {
     if (_isKinematic == k) return;
     _isKinematic = k;
-    if (BodyId b = body()) PhysicsSystem::of(world()).physics().setKinematic(b, k);
-    else rebuildColliders();
+    if (BodyId b = body())
+        PhysicsSystem::of(world()).physics().setKinematic(b, k);
+    else
+        rebuildColliders();
 }
 
 void Rigidbody::setUseGravity(bool g) {

@@ -19,7 +19,8 @@ void GLRenderer::Impl::drawOverlayQuad(const gl::View& v, const OverlayQuad& q) 
     if (q.rect.w <= 0 || q.rect.h <= 0) return;
     setClip(v, q.clip);
     overlay.use();
-    overlay.set("uProjection", Mat4::orthographic(0, static_cast<float>(v.width), static_cast<float>(v.height), 0, -1, 1));
+    overlay.set("uProjection",
+                Mat4::orthographic(0, static_cast<float>(v.width), static_cast<float>(v.height), 0, -1, 1));
     overlay.set("uRect", q.rect.x, q.rect.y, q.rect.w, q.rect.h);
     overlay.set("uUvRect", q.uv.x, q.uv.y, q.uv.w, q.uv.h);
     overlay.set("uColor", q.color);
@@ -44,8 +45,10 @@ void GLRenderer::Impl::drawOverlay(const RenderFrame& f, const gl::View& v) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const OverlayItem& item : f.overlay) {
-        if (const auto* q = std::get_if<OverlayQuad>(&item)) drawOverlayQuad(v, *q);
-        else drawOverlayText(v, std::get<OverlayText>(item));
+        if (const auto* q = std::get_if<OverlayQuad>(&item))
+            drawOverlayQuad(v, *q);
+        else
+            drawOverlayText(v, std::get<OverlayText>(item));
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -55,7 +55,7 @@ struct GLRenderer::Impl {
     std::unordered_map<uint32_t, GLuint> textures;
     GLuint white = 0, softDisc = 0;
     GLuint emptyVao = 0;
-    GLuint quadVao = 0, quadVbo = 0;          // unit quad corners 0..1 for overlay rects
+    GLuint quadVao = 0, quadVbo = 0;  // unit quad corners 0..1 for overlay rects
     GLuint spriteVao = 0, spriteCorners = 0, spriteInstances = 0;
     GLuint textVao = 0, textVbo = 0;
     gl::FontTexture fontTextures[2];  // regular, bold

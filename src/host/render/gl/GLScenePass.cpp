@@ -68,8 +68,10 @@ void GLRenderer::Impl::setMeshFrameUniforms(const RenderFrame& f, const gl::View
 void GLRenderer::Impl::drawMesh(const MeshDraw& d) {
     auto it = meshes.find(d.mesh.value);
     if (it == meshes.end() || it->second.indexCount == 0) return;
-    if (d.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (d.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
     mesh.use();
     mesh.set("uModel", d.model);
     mesh.set("uNormalMatrix", normalMatrix(d.model));
@@ -100,8 +102,8 @@ void GLRenderer::Impl::drawShadows(const RenderFrame& f, const gl::View& v) {
     for (const BlobShadow& s : f.shadows) {
         // Lifted a little and pulled towards the camera by the polygon offset, so the disc wins
         // against the ground it lies on without floating visibly.
-        const float values[] = {s.position.x, s.position.y + 0.01f, s.position.z, s.radius * 2.0f,
-                                0.16f, 0.12f, 0.30f, clamp01(s.opacity)};
+        const float values[] = {s.position.x, s.position.y + 0.01f, s.position.z, s.radius * 2.0f, 0.16f, 0.12f,
+                                0.30f,        clamp01(s.opacity)};
         instanceData.insert(instanceData.end(), std::begin(values), std::end(values));
     }
     glEnable(GL_DEPTH_TEST);
@@ -148,8 +150,10 @@ void GLRenderer::Impl::drawTransparent(const RenderFrame& f, const gl::View& v) 
     blendOn();
     setMeshFrameUniforms(f, v);
     for (uint32_t item : order) {
-        if (item < f.meshes.size()) drawMesh(f.meshes[item]);
-        else drawWorldText(v, f.texts[item - f.meshes.size()]);
+        if (item < f.meshes.size())
+            drawMesh(f.meshes[item]);
+        else
+            drawWorldText(v, f.texts[item - f.meshes.size()]);
     }
 }
 
@@ -159,7 +163,8 @@ void GLRenderer::Impl::drawParticles(const RenderFrame& f, const gl::View& v) {
     order.resize(f.particles.size());
     std::iota(order.begin(), order.end(), 0u);
     depths.resize(f.particles.size());
-    for (std::size_t i = 0; i < f.particles.size(); ++i) depths[i] = Vec3::dot(f.particles[i].position - v.eye, forward);
+    for (std::size_t i = 0; i < f.particles.size(); ++i)
+        depths[i] = Vec3::dot(f.particles[i].position - v.eye, forward);
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return depths[a] > depths[b]; });
     instanceData.clear();
     for (uint32_t i : order) {

@@ -7,10 +7,14 @@ namespace host::sdl {
 namespace {
 int mouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return sdlButton - 1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return sdlButton - 1;
     }
 }
 
@@ -24,14 +28,25 @@ WindowEvent make(WindowEventType type) {
 
 void windowEvent(const SDL_WindowEvent& w, std::vector<WindowEvent>& out) {
     switch (w.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(make(WindowEventType::FocusGained)); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(make(WindowEventType::FocusLost)); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.push_back(make(WindowEventType::FocusGained));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.push_back(make(WindowEventType::FocusLost));
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: out.push_back(make(WindowEventType::Hidden)); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            out.push_back(make(WindowEventType::Hidden));
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: out.push_back(make(WindowEventType::Shown)); break;
-        case SDL_WINDOWEVENT_CLOSE: out.push_back(make(WindowEventType::Quit)); break;
-        default: break;  // SIZE_CHANGED is handled by the window, which knows the drawable size
+        case SDL_WINDOWEVENT_SHOWN:
+            out.push_back(make(WindowEventType::Shown));
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.push_back(make(WindowEventType::Quit));
+            break;
+        default:
+            break;  // SIZE_CHANGED is handled by the window, which knows the drawable size
     }
 }
 }  // namespace
@@ -45,9 +60,15 @@ void Gamepads::closeAll() {
 void translate(const SDL_Event& e, Uint32 windowId, Vec2 scale, Vec2 drawable, Gamepads& pads,
                std::vector<WindowEvent>& out) {
     switch (e.type) {
-        case SDL_QUIT: out.push_back(make(WindowEventType::Quit)); break;
-        case SDL_APP_WILLENTERBACKGROUND: out.push_back(make(WindowEventType::Hidden)); break;
-        case SDL_APP_DIDENTERFOREGROUND: out.push_back(make(WindowEventType::Shown)); break;
+        case SDL_QUIT:
+            out.push_back(make(WindowEventType::Quit));
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.push_back(make(WindowEventType::Hidden));
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.push_back(make(WindowEventType::Shown));
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID == windowId) windowEvent(e.window, out);
             break;
@@ -55,7 +76,8 @@ void translate(const SDL_Event& e, Uint32 windowId, Vec2 scale, Vec2 drawable, G
         case SDL_MOUSEBUTTONUP: {
             // Touches arrive as finger events too; their mouse copies would count twice.
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            WindowEvent ev = make(e.type == SDL_MOUSEBUTTONDOWN ? WindowEventType::MouseDown : WindowEventType::MouseUp);
+            WindowEvent ev =
+                make(e.type == SDL_MOUSEBUTTONDOWN ? WindowEventType::MouseDown : WindowEventType::MouseUp);
             ev.button = mouseButton(e.button.button);
             ev.position = {static_cast<float>(e.button.x) * scale.x, static_cast<float>(e.button.y) * scale.y};
             out.push_back(ev);
@@ -127,8 +149,10 @@ void translate(const SDL_Event& e, Uint32 windowId, Vec2 scale, Vec2 drawable, G
             if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) break;
             Vec2& stick = pads.sticks[e.caxis.which];
             // The pad reports y down; the game's stick has y up like its joystick.
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick.x = axisValue(e.caxis.value);
-            else stick.y = -axisValue(e.caxis.value);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stick.x = axisValue(e.caxis.value);
+            else
+                stick.y = -axisValue(e.caxis.value);
             WindowEvent ev = make(WindowEventType::GamepadAxis);
             ev.stick = stick;
             ev.gamepad = e.caxis.which;
@@ -140,13 +164,15 @@ void translate(const SDL_Event& e, Uint32 windowId, Vec2 scale, Vec2 drawable, G
             WindowEvent ev = make(e.type == SDL_CONTROLLERBUTTONDOWN ? WindowEventType::GamepadButtonDown
                                                                      : WindowEventType::GamepadButtonUp);
             ev.button = e.cbutton.button;
-            const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            const char* name =
+                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
             ev.key = name ? name : "";
             ev.gamepad = e.cbutton.which;
             out.push_back(ev);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
