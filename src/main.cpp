@@ -5,6 +5,9 @@
 
 #include "host/app/Engine.h"
 #include "host/app/ProgramOptions.h"
+#ifdef HATCHWAY_EDITOR
+#include "EditorApp.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +19,14 @@ int main(int argc, char** argv) {
     if (parsed.options->help) {
         std::fputs(host::programUsage().c_str(), stdout);
         return 0;
+    }
+    if (!parsed.options->editFile.empty()) {
+#ifdef HATCHWAY_EDITOR
+        return editor::EditorApp(*parsed.options).run();
+#else
+        std::fputs("hatchway: this build has no level editor\n", stderr);
+        return 2;
+#endif
     }
     host::Engine engine(*parsed.options);
     return engine.run();

@@ -72,6 +72,7 @@ std::string programUsage() {
            "  --assets DIR        read the assets from DIR instead of the built-in asset directory\n"
            "  --level FILE        play the level template FILE on its own instead of the level list\n"
            "  --autoplay          play the levels' shipped solutions\n"
+           "  --edit FILE         open the level template FILE in the level editor\n"
            "  --screenshot FILE   write a PNG of the last frame to FILE\n"
            "  --size WxH          window and headless screen size in pixels (e.g. 1000x600)\n"
            "  --audio-out FILE    with --headless: write the sound of the run to FILE as WAV\n"
@@ -121,6 +122,8 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
             if (!value(o.assetDir)) return {std::nullopt, "--assets needs a directory"};
         } else if (a == "--level") {
             if (!value(o.levelFile)) return {std::nullopt, "--level needs a level template file"};
+        } else if (a == "--edit") {
+            if (!value(o.editFile)) return {std::nullopt, "--edit needs a level template file"};
         } else if (a == "--platform") {
             std::string error;
             if (!value(o.platform)) return {std::nullopt, "--platform needs desktop or android:API[:LOCALE]"};

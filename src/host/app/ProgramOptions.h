@@ -20,6 +20,7 @@ struct ProgramOptions {
     std::string assetDir;        // reads the assets from here instead of the built-in directory
     std::string levelFile;       // plays this level (its template or LevelSO file) on its own
     bool autoplay = false;
+    std::string editFile;              // opens this level template in the level editor
     std::string screenshot;            // PNG of the last frame
     std::string audioOut;              // WAV of the mix, rendered at a fixed rate (headless only)
     int width = 0, height = 0;         // --size WxH in pixels; 0 x 0: the default size

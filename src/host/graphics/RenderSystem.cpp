@@ -102,6 +102,8 @@ void RenderSystem::removeFrameHook(int id) {
 
 // ---- the frame -------------------------------------------------------------------------------------
 
+MeshId RenderSystem::builtinMesh(Primitives::Kind kind) { return _resources ? _resources->builtin(kind) : MeshId{}; }
+
 void RenderSystem::onRender(World& world) {
     if (_skipDrawing || !_drawing) return;
     buildFrame(world);

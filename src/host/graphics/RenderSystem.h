@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/render/Primitives.h"
 #include "host/render/RenderFrame.h"
 #include "host/scene/WorldSystem.h"
 
@@ -61,6 +62,9 @@ public:
     // into `out`. False without a renderer. The renderer's last frame is then this one.
     bool renderCamera(World& world, const Camera& camera, int width, int height, Image& out);
     const RenderFrame& frame() const { return _frame; }
+    // The renderer's built-in mesh of `kind` (for drawings made of plain shapes, GizmoDrawer);
+    // none without a renderer.
+    MeshId builtinMesh(Primitives::Kind kind);
 
     // Called with every collected frame before it is drawn, in the order added.
     using FrameHook = std::function<void(World&, RenderFrame&)>;

@@ -78,6 +78,8 @@ public:
     bool keyDown(std::string_view name) const { return key(name).down; }
     bool keyUp(std::string_view name) const { return key(name).up; }
     bool anyKeyHeld() const;
+    // Every key seen so far by its lower-case name (an input recorder walks them).
+    const std::map<std::string, ButtonState, std::less<>>& keyStates() const { return _keys; }
     bool anyKeyDown() const;
 
     // ---- gamepad left stick, raw: x right, y up, each -1..1.
