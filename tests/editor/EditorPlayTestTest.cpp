@@ -24,9 +24,9 @@ std::string readAll(const std::string& path) {
 }
 
 // The headless screen (540 x 960) as the editor's top-down camera shows the field: straight
-// down from 26.5 units with a vertical view of 45 degrees, +z up the screen.
+// down from 30 units with a vertical view of 45 degrees, +z up the screen.
 std::string pixel(float x, float z) {
-    const float perUnit = 480.0f / (26.5f * std::tan(22.5f * float(M_PI) / 180.0f));
+    const float perUnit = 480.0f / (30.0f * std::tan(22.5f * float(M_PI) / 180.0f));
     return std::to_string(int(std::lround(270 + x * perUnit))) + " " +
            std::to_string(int(std::lround(480 + z * perUnit)));
 }

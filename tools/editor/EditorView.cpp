@@ -24,8 +24,10 @@ constexpr host::Color kPlayer{0.3f, 0.6f, 1.0f};
 constexpr host::Color kSelected{1.0f, 1.0f, 1.0f};
 constexpr host::Color kField{1.0f, 1.0f, 1.0f, 0.5f};
 constexpr host::Color kTrigger{0.3f, 1.0f, 1.0f};
-constexpr float kTurnStep = 15.0f;  // degrees per press of R
-constexpr float kGrow = 1.25f;      // size factor per press of ] (and its inverse for [)
+constexpr float kTopDownHeight = 30.0f;  // world units above the floor at the first zoom
+constexpr float kFreeDistance = 24.0f;   // the free camera's first distance from the field's centre
+constexpr float kTurnStep = 15.0f;       // degrees per press of R
+constexpr float kGrow = 1.25f;           // size factor per press of ] (and its inverse for [)
 
 bool ctrl(const host::Input& in) { return in.keyHeld("left ctrl") || in.keyHeld("right ctrl"); }
 bool shift(const host::Input& in) { return in.keyHeld("left shift") || in.keyHeld("right shift"); }
@@ -96,7 +98,10 @@ EditorView::EditorView(host::World& world, EditorSession& session) : _world(worl
         _camera = rig->addComponent<host::Camera>();
     }
     _camera->setFieldOfView(45.0f);
-    _camera->setFarClipPlane(400.0f);
+    // The free camera stands further off than the game's; a deeper near plane keeps the floor's
+    // stripes apart in the depth buffer.
+    _camera->setNearClipPlane(1.0f);
+    _camera->setFarClipPlane(150.0f);
     placeCamera();
 }
 
@@ -202,9 +207,9 @@ void EditorView::placeCamera() {
     if (!_camera) return;
     host::Transform& t = _camera->transform();
     if (_mode == CameraMode::TopDown) {
-        // Straight down with +z at the top of the picture; 26.5 units up shows the 20-unit field
-        // whole at a 45 degree view.
-        t.setPosition(_pan + host::Vec3{0, 26.5f * _distance / 24.0f, 0});
+        // Straight down with +z at the top of the picture; 30 units up shows the 12 x 20 field
+        // whole, with its border, at a 45 degree view on a portrait screen.
+        t.setPosition(_pan + host::Vec3{0, kTopDownHeight * _distance / kFreeDistance, 0});
         t.setRotation(host::Quat::euler(90, 0, 0));
     } else {
         const host::Quat r = host::Quat::euler(_pitch, _yaw, 0);
@@ -314,11 +319,11 @@ void EditorView::drawGizmos() {
     _gizmos->text(_session.status(), {10, 42}, 15, {1.0f, 0.95f, 0.6f});
     if (!_note.empty()) _gizmos->text(_note, {10, 62}, 15, {0.7f, 1.0f, 0.7f});
     const float h = float(host::Input::of(_world).screenHeight());
-    _gizmos->text("1 wall  2 egg  3 cube  4 guard  5 gate  6 lane  7 sentry  0 select", {10, h - 64}, 14,
-                  host::Color::white());
-    _gizmos->text("R turn  [ ] size  Del delete  L look  Tab camera  Ctrl+Z/Ctrl+Shift+Z undo/redo", {10, h - 44}, 14,
-                  host::Color::white());
-    _gizmos->text("Ctrl+S save  F5 play test  F6 keep as solution", {10, h - 24}, 14, host::Color::white());
+    const char* help[] = {"1 wall  2 egg  3 cube  4 guard  5 gate  6 lane  7 sentry  0 select",
+                          "R turn  [ ] size  Del delete  L look  Tab camera",
+                          "Ctrl+Z undo  Ctrl+Shift+Z redo  Ctrl+S save", "F5 play test  F6 keep as solution"};
+    for (int line = 0; line < 4; ++line)
+        _gizmos->text(help[line], {10, h - 84 + 20.0f * float(line)}, 14, host::Color::white());
 }
 
 }  // namespace editor

@@ -74,7 +74,7 @@ private:
     host::Vec3 _pan;          // top-down: the point below the camera
     float _yaw = 0.0f;        // free camera, degrees about the field's centre
     float _pitch = 50.0f;     // degrees below the horizon
-    float _distance = 24.0f;  // from the field's centre
+    float _distance = 24.0f;  // from the field's centre; the top-down camera's height scales with it
     bool _playing = false;
     bool _pressed = false;
     bool _playRequested = false;
