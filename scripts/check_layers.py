@@ -5,7 +5,9 @@
 2. No header of a backend library (SDL, OpenGL/EGL, Bullet, OpenAL) reaches code outside the host:
    no file outside src/host/ includes, directly or through project headers, a header that
    includes one.
-3. No include cycle between the folders of src/ (core, app, game, ui, ..., with host/ as one):
+3. The tools (tools/levels, tools/editor: the level tools and the level editor, layers above the
+   game) follow rule 2 as well: their files reach no backend header, directly or through src/.
+4. No include cycle between the folders of src/ (core, app, game, ui, ..., with host/ as one):
    the graph "folder A has a file that includes a file of folder B" has no cycle. The host's own
    modules are one layer: its scene, routines and tweens know each other by design.
 """
@@ -84,6 +86,24 @@ def main():
             hit = reached(dep)
             if hit:
                 problems.append(f"src/{rel} reaches <{hit[0]}> through src/{dep} (included by src/{hit[1]})")
+
+    # The tools: their own includes resolve next to them, the rest below src/.
+    tools = os.path.join(ROOT, "tools")
+    for base, _, names in os.walk(tools):
+        for name in sorted(names):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(base, name)
+            shown = os.path.relpath(path, ROOT).replace(os.sep, "/")
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for kind, target in INCLUDE.findall(text):
+                if BACKEND.match(target):
+                    problems.append(f"{shown} includes <{target}>")
+                elif kind == '"' and target in known:
+                    hit = reached(target)
+                    if hit:
+                        problems.append(f"{shown} reaches <{hit[0]}> through src/{target} (included by src/{hit[1]})")
 
     folders = {}
     def layer(rel):
