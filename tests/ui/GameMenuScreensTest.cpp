@@ -24,6 +24,8 @@
 #include "ui/TutorialHints.h"
 
 namespace ui_test {
+
+using namespace testing_support;
 namespace {
 
 using host::Vec2;

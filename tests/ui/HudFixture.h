@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "app/LevelManager.h"
 #include "core/Events.h"
 #include "host/content/AssetDatabase.h"
@@ -23,7 +23,9 @@
 
 namespace ui_test {
 
-class HudFixture : public UiFixture {
+using namespace testing_support;
+
+class HudFixture : public UIFixture {
 protected:
     HudFixture() {
         host::installContentLoader();

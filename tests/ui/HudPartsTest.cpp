@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "host/graphics/Camera.h"
 #include "ui/GamePanelBase.h"
 #include "ui/UIFaceToCamera.h"
 #include "ui/UILevelGameProgress.h"
 
 namespace ui_test {
+
+using namespace testing_support;
 namespace {
 
-class ProgressTest : public UiFixture {
+class ProgressTest : public UIFixture {
 protected:
     ProgressTest() {
         world().beginBatch();
-        host::GameObject* barObject = rect("Bar", *canvas("Canvas"), {600, 40});
-        fill = image("Fill", *barObject, {0, 0});
+        host::GameObject* barObject = rect("Bar", *canvasObject("Canvas"), {600, 40});
+        fill = image("Fill", barObject->transform(), {}, {0, 0});
         fillRect = &fill->rectTransform();
         fillRect->setAnchors({0, 0}, {1, 1});
         fillRect->setSizeDelta({0, 0});
@@ -56,7 +58,7 @@ TEST_F(ProgressTest, TheFillGrowsTowardALargerRequestAndDropsToASmallerOneAtOnce
     EXPECT_FALSE(fill->enabled());
 }
 
-TEST_F(UiFixture, GamePanelBaseShowsAndHidesItsObject) {
+TEST_F(UIFixture, GamePanelBaseShowsAndHidesItsObject) {
     auto* panel = make("Panel")->addComponent<GamePanelBase>();
     panel->hide();
     EXPECT_FALSE(panel->gameObject().activeSelf());
@@ -64,7 +66,7 @@ TEST_F(UiFixture, GamePanelBaseShowsAndHidesItsObject) {
     EXPECT_TRUE(panel->gameObject().activeSelf());
 }
 
-TEST_F(UiFixture, UIFaceToCameraPointsItsForwardAtTheMainCamera) {
+TEST_F(UIFixture, UIFaceToCameraPointsItsForwardAtTheMainCamera) {
     host::GameObject* cam = make("Main Camera");
     cam->setTag("MainCamera");
     cam->addComponent<host::Camera>();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "app/LevelManager.h"
 #include "core/Events.h"
 #include "host/content/AssetDatabase.h"
@@ -16,12 +16,14 @@
 #include "host/content/ObjectTemplate.h"
 #include "host/graphics/RenderSystem.h"
 #include "host/render/Renderer.h"
-#include "host/window/Window.h"
+#include "GLWindow.h"
 #include "persistence/DataSO.h"
 #include "ui/UIManager.h"
 #include "ui/VirtualJoystick.h"
 
 namespace ui_test {
+
+using namespace testing_support;
 namespace {
 
 constexpr int kWidth = 540, kHeight = 960;
@@ -33,17 +35,12 @@ struct Shot {
     const uint8_t* at(int x, int y) const { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
 };
 
-class HudRenderTest : public UiFixture {
+class HudRenderTest : public UIFixture {
 protected:
     void SetUp() override {
-        auto window = std::make_unique<host::Window>();
-        host::WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.headless = true;
-        config.resizable = false;
-        if (!window->create(config)) GTEST_SKIP() << "no OpenGL context for headless rendering";
-        _window = std::move(window);
+        GLWindow opened = openGLWindow(kWidth, kHeight);
+        if (!opened.window) GTEST_SKIP() << opened.failure;
+        _window = std::move(opened.window);
         setScreen(kWidth, kHeight);
         host::installContentLoader();
         host::RenderSystem::of(world()).setRenderer(_window->renderer());

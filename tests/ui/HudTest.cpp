@@ -34,6 +34,8 @@ public:
 HOST_REGISTER_COMPONENT(ClickProbe, "ClickProbe", "ClickProbe");
 
 namespace ui_test {
+
+using namespace testing_support;
 namespace {
 
 class HudTest : public HudFixture {};

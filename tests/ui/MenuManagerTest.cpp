@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "core/VantorError.h"
 #include "host/tween/Ease.h"
 #include "host/ui/CanvasGroup.h"
 #include "ui/UIManager.h"
 
 namespace ui_test {
+
+using namespace testing_support;
 namespace {
 
 using Journal = std::vector<std::string>;
@@ -35,7 +37,7 @@ constexpr float kPanelWidth = 1080.0f;
 constexpr float kPanelHeight = 1920.0f;
 constexpr float kTime = Manager::kDefaultTransitionTime;
 
-class MenuManagerTest : public UiFixture {
+class MenuManagerTest : public UIFixture {
 protected:
     MenuManagerTest() {
         host::GameObject* ui = make("UI");
@@ -46,7 +48,7 @@ protected:
     // Canvases are built in one batch so that their type is set before they register.
     RecordingCanvas* addCanvas(const std::string& name, UIMenuType type) {
         world().beginBatch();
-        host::GameObject* go = canvas(name);
+        host::GameObject* go = canvasObject(name);
         stretched("Panel", *go)->addComponent<host::CanvasGroup>();
         auto* c = go->addComponent<RecordingCanvas>();
         c->setType(type);

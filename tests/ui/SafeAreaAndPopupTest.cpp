@@ -4,18 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "ui/PopupManager.h"
 #include "ui/SafeArea.h"
 #include "ui/SafeAreaDemo.h"
 
 namespace ui_test {
+
+using namespace testing_support;
 namespace {
 
 using Vantor::SafeArea;
 using Vantor::SimDevice;
 
-class SafeAreaTest : public UiFixture {
+class SafeAreaTest : public UIFixture {
 protected:
     SafeAreaTest() {
         SafeArea::Sim = SimDevice::None;
@@ -27,7 +29,7 @@ protected:
     }
     SafeArea* build(bool conformX = true, bool conformY = true) {
         world().beginBatch();
-        host::GameObject* panel = stretched("Panel", *canvas("Canvas"));
+        host::GameObject* panel = stretched("Panel", *canvasObject("Canvas"));
         auto* area = panel->addComponent<SafeArea>();
         area->ConformX = conformX;
         area->ConformY = conformY;
@@ -140,11 +142,11 @@ protected:
     }
 };
 
-class PopupTest : public UiFixture {
+class PopupTest : public UIFixture {
 protected:
     PopupTest() {
         world().beginBatch();
-        host::GameObject* ui = canvas("Canvas");
+        host::GameObject* ui = canvasObject("Canvas");
         managerObject = make("Popups");
         manager = managerObject->addComponent<Vantor::PopupManager>();
         for (const char* id : {"settings", "quit"}) {

@@ -2,20 +2,22 @@
 
 #include <cmath>
 
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "host/tween/Ease.h"
 #include "host/ui/CanvasGroup.h"
 #include "ui/JoystickTutorial.h"
 #include "ui/UITutorial.h"
 
 namespace ui_test {
+
+using namespace testing_support;
 namespace {
 
-class JoystickTutorialTest : public UiFixture {
+class JoystickTutorialTest : public UIFixture {
 protected:
     JoystickTutorialTest() {
         world().beginBatch();
-        host::GameObject* ui = canvas("Canvas");
+        host::GameObject* ui = canvasObject("Canvas");
         host::GameObject* hint = rect("Hint", *ui, {400, 200});
         group = hint->addComponent<host::CanvasGroup>();
         hand = &host::RectTransform::of(*rect("Hand", *hint, {50, 50}));
@@ -89,9 +91,9 @@ TEST_F(JoystickTutorialTest, HideRightAfterShowFadesOutFromTheCurrentAlpha) {
     EXPECT_EQ(tutorial->state, JoystickTutorialState::CLOSED) << "the fade-in never completed";
 }
 
-TEST_F(UiFixture, AJoystickTutorialFirstActivatedByShowStaysShown) {
+TEST_F(UIFixture, AJoystickTutorialFirstActivatedByShowStaysShown) {
     world().beginBatch();
-    host::GameObject* hint = rect("Hint", *canvas("Canvas"), {400, 200});
+    host::GameObject* hint = rect("Hint", *canvasObject("Canvas"), {400, 200});
     hint->setActive(false);  // authored inactive: its creation hook has not run yet
     auto* group = hint->addComponent<host::CanvasGroup>();
     auto* tutorial = hint->addComponent<JoystickTutorial>();
@@ -105,11 +107,11 @@ TEST_F(UiFixture, AJoystickTutorialFirstActivatedByShowStaysShown) {
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
 }
 
-class UITutorialTest : public UiFixture {
+class UITutorialTest : public UIFixture {
 protected:
     UITutorialTest() {
         world().beginBatch();
-        host::GameObject* ui = canvas("Canvas");
+        host::GameObject* ui = canvasObject("Canvas");
         host::GameObject* hint = rect("Hint", *ui, {500, 300});
         group = hint->addComponent<host::CanvasGroup>();
         hand = &host::RectTransform::of(*rect("Hand", *hint, {50, 50}, {20, -30}));

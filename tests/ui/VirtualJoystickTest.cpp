@@ -2,28 +2,30 @@
 
 #include <cmath>
 
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "host/ui/EventTrigger.h"
 #include "ui/VirtualJoystick.h"
 
 namespace ui_test {
+
+using namespace testing_support;
 namespace {
 
 using host::Vec2;
 
 constexpr Vec2 kStart{300, 400};
 
-class VirtualJoystickTest : public UiFixture {
+class VirtualJoystickTest : public UIFixture {
 protected:
     // A full-screen touch area with the joystick; `followRatio` sets how far the touch may run.
     void build(float followRatio = 100.0f) {
         world().beginBatch();
-        host::GameObject* ui = canvas("Canvas");
+        host::GameObject* ui = canvasObject("Canvas");
         host::GameObject* area = stretched("Area", *ui);
         area->addComponent<host::UIImage>()->setColor({1, 1, 1, 0});
         auto* trigger = area->addComponent<host::EventTrigger>();
-        ring = image("Ring", *area, {10, 10});
-        knob = image("Knob", ring->gameObject(), {10, 10});
+        ring = image("Ring", area->transform(), {}, {10, 10});
+        knob = image("Knob", *ring, {}, {10, 10});
         joystick = area->addComponent<VirtualJoystick>();
         joystick->parent = trigger;
         joystick->canvasScaler = ui->getComponent<host::CanvasScaler>();

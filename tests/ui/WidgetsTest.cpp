@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "UiFixture.h"
+#include "UIFixture.h"
 #include "core/VantorError.h"
 #include "host/ui/Sprite.h"
 #include "host/ui/UIButton.h"
@@ -14,6 +14,8 @@
 #include "ui/UIAspectRatioFitter.h"
 
 namespace ui_test {
+
+using namespace testing_support;
 namespace {
 
 std::unique_ptr<host::Sprite> makeSprite(int w, int h) {
@@ -24,7 +26,7 @@ std::unique_ptr<host::Sprite> makeSprite(int w, int h) {
     return host::Sprite::fromImage(std::move(img));
 }
 
-class UIAnimatorTest : public UiFixture {
+class UIAnimatorTest : public UIFixture {
 protected:
     UIAnimatorTest() {
         for (int i = 0; i < 4; ++i) sprites.push_back(makeSprite(4, 4));
@@ -32,8 +34,8 @@ protected:
     // The animator on an inactive image, so that its fields are set before it is enabled.
     void build(bool loop, bool manual = false) {
         world().beginBatch();
-        host::GameObject* ui = canvas("Canvas");
-        img = image("Image", *ui, {100, 100});
+        host::GameObject* ui = canvasObject("Canvas");
+        img = image("Image", ui->transform(), {}, {100, 100});
         animator = img->gameObject().addComponent<Vantor::UIAnimator>();
         setField(*animator, "_image", host::Ref<host::UIImage>(img));
         std::vector<host::Ref<host::Sprite>> refs;
@@ -101,12 +103,12 @@ TEST_F(UIAnimatorTest, ManualControlSetsFramesByCallsAndRejectsIndicesOutOfBound
     }
 }
 
-class AspectFitterTest : public UiFixture {
+class AspectFitterTest : public UIFixture {
 protected:
     Vantor::UIAspectRatioFitter* fit(host::Vec2 rectSize, host::Sprite* sprite) {
         world().beginBatch();
-        host::GameObject* ui = canvas("Canvas");
-        host::UIImage* img = image("Image", *ui, rectSize);
+        host::GameObject* ui = canvasObject("Canvas");
+        host::UIImage* img = image("Image", ui->transform(), {}, rectSize);
         img->setSprite(sprite);
         auto* f = img->gameObject().addComponent<Vantor::UIAspectRatioFitter>();
         world().endBatch();
@@ -141,7 +143,7 @@ TEST_F(AspectFitterTest, TheTooLongSideShrinksToTheSpriteAspect) {
 
 TEST_F(AspectFitterTest, AnElementWithoutAnImageIsReportedAndLeftAlone) {
     world().beginBatch();
-    host::GameObject* plain = rect("Plain", *canvas("Canvas"), {200, 100});
+    host::GameObject* plain = rect("Plain", *canvasObject("Canvas"), {200, 100});
     plain->addComponent<Vantor::UIAspectRatioFitter>();
     world().endBatch();
     EXPECT_EQ(log().count(host::LogLevel::Warning, "[UIAspectRatioFitter::Start] image is not active: Plain"), 1)
@@ -152,9 +154,9 @@ TEST_F(AspectFitterTest, AnElementWithoutAnImageIsReportedAndLeftAlone) {
 TEST_F(AspectFitterTest, AButtonIsFittedToItsTargetImage) {
     auto square = makeSprite(10, 10);
     world().beginBatch();
-    host::GameObject* ui = canvas("Canvas");
+    host::GameObject* ui = canvasObject("Canvas");
     host::GameObject* button = rect("Button", *ui, {300, 100});
-    host::UIImage* look = image("Look", *button, {10, 10});
+    host::UIImage* look = image("Look", button->transform(), {}, {10, 10});
     look->setSprite(square.get());
     button->addComponent<host::UIButton>()->setTargetGraphic(look);
     auto* f = button->addComponent<Vantor::UIAspectRatioFitter>();
@@ -163,9 +165,9 @@ TEST_F(AspectFitterTest, AButtonIsFittedToItsTargetImage) {
     EXPECT_NEAR(host::RectTransform::of(*button).rect().width, 100.0f, 1e-3f);
 }
 
-TEST_F(UiFixture, CPIHandGlidesTowardThePointerAndShrinksWhilePressed) {
+TEST_F(UIFixture, CPIHandGlidesTowardThePointerAndShrinksWhilePressed) {
     world().beginBatch();
-    host::GameObject* ui = canvas("Canvas");
+    host::GameObject* ui = canvasObject("Canvas");
     host::GameObject* handObject = rect("Hand", *ui, {50, 50});
     auto* hand = handObject->addComponent<Vantor::CPIHand>();
     hand->maxSpeed = 600.0f;  // 10 pixels a frame
@@ -186,9 +188,9 @@ TEST_F(UiFixture, CPIHandGlidesTowardThePointerAndShrinksWhilePressed) {
     EXPECT_FLOAT_EQ(handObject->transform().localScale().x, 1.0f);
 }
 
-TEST_F(UiFixture, DynamicTextPutsTheIconLeftOfTheTextWithTheGapBetween) {
+TEST_F(UIFixture, DynamicTextPutsTheIconLeftOfTheTextWithTheGapBetween) {
     world().beginBatch();
-    host::GameObject* ui = canvas("Canvas");
+    host::GameObject* ui = canvasObject("Canvas");
     host::GameObject* row = rect("Row", *ui, {800, 100});
     auto* label = row->addComponent<host::UIText>();
     label->setText("Hello world");

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "ContentFixtures.h"
+#include "TempDir.h"
 #include "host/scene/World.h"
 
 using namespace host;
@@ -281,21 +282,14 @@ std::vector<BadCase> cases() {
 
 class TempContentTest : public ContentTest {
 protected:
-    TempContentTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hatchway-content-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) _dir = pattern;
-        AssetDatabase::setRoot(_dir);
-    }
-    ~TempContentTest() override {
-        std::error_code ignored;
-        if (!_dir.empty()) std::filesystem::remove_all(_dir, ignored);
-    }
+    TempContentTest() { AssetDatabase::setRoot(_dir); }
     void write(const std::string& path, const std::string& text) {
         std::filesystem::path p = std::filesystem::path(_dir) / path;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
     }
-    std::string _dir;
+    TempDir _root;
+    const std::string _dir = _root.path();
 };
 
 class BadContentTest : public TempContentTest, public ::testing::WithParamInterface<BadCase> {};

@@ -19,7 +19,7 @@
 #include "host/graphics/RenderSystem.h"
 #include "host/render/Image.h"
 #include "host/render/Renderer.h"
-#include "host/window/Window.h"
+#include "GLWindow.h"
 
 namespace {
 
@@ -34,21 +34,9 @@ class GoldenImage : public testing_support::HeadlessWorld {
 protected:
     static void SetUpTestSuite() {
         if (window || !failure.empty()) return;
-        std::string lastError;
-        int sink = Log::addSink([&](const LogLine& l) {
-            if (l.level == LogLevel::Error) lastError = l.text;
-        });
-        auto w = std::make_unique<Window>();
-        WindowConfig config;
-        config.width = kSize;
-        config.height = kSize;
-        config.headless = true;
-        config.resizable = false;
-        if (w->create(config))
-            window = std::move(w);
-        else
-            failure = "no OpenGL context for headless rendering: " + lastError;
-        Log::removeSink(sink);
+        testing_support::GLWindow opened = testing_support::openGLWindow(kSize, kSize);
+        window = std::move(opened.window);
+        failure = std::move(opened.failure);
     }
     static void TearDownTestSuite() { window.reset(); }
 

@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include "RenderTestSupport.h"
+#include "TempDir.h"
 #include "host/render/Font.h"
 
 using namespace host;
@@ -131,7 +132,7 @@ TEST_F(GLOverlay, ClipRectCutsTheQuad) {
 }
 
 TEST_F(GLOverlay, ScreenshotIsAPngOfTheFrameTheRightWayUp) {
-    ScratchDir dir;
+    TempDir dir;
     RenderFrame f = plainFrame();
     OverlayQuad q;
     q.rect = {0, 0, 20, 20};  // top-left corner

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "TempDir.h"
 #include "LogCapture.h"
 #include "host/render/Image.h"
 #include "host/render/Primitives.h"
@@ -55,7 +56,7 @@ TEST(NullRenderer, CountsFramesAndKeepsTheLastOne) {
 }
 
 TEST(NullRenderer, ScreenshotHasTheFrameSize) {
-    ScratchDir dir;
+    TempDir dir;
     NullRenderer r(64, 32);
     r.render(RenderFrame{});
     ASSERT_TRUE(r.saveScreenshot(dir.file("shot.png")));

@@ -1,40 +1,6 @@
 #include "RenderTestSupport.h"
 
-#include "host/core/Log.h"
-
 using namespace host;
-
-std::unique_ptr<Window> GLRenderTest::_window;
-std::string GLRenderTest::_failure;
-
-void GLRenderTest::SetUpTestSuite() {
-    if (_window || !_failure.empty()) return;
-    std::string lastError;
-    bool hadStderr = Log::stderrEnabled();
-    Log::setStderr(false);
-    int sink = Log::addSink([&](const LogLine& line) {
-        if (line.level == LogLevel::Error) lastError = line.text;
-    });
-    auto window = std::make_unique<Window>();
-    WindowConfig config;
-    config.width = kSize;
-    config.height = kSize;
-    config.headless = true;
-    config.resizable = false;
-    if (window->create(config))
-        _window = std::move(window);
-    else
-        _failure = "no OpenGL 3.3 context for headless rendering: " + lastError;
-    Log::removeSink(sink);
-    Log::setStderr(hadStderr);
-}
-
-void GLRenderTest::TearDownTestSuite() {}
-
-void GLRenderTest::SetUp() {
-    SetUpTestSuite();
-    if (!_window) GTEST_SKIP() << _failure;
-}
 
 void GLRenderTest::draw(const RenderFrame& frame) {
     renderer().render(frame);

@@ -1,18 +1,16 @@
-// Shared pieces of the render tests: a headless GL window for the whole suite, pixel access and
-// a scratch directory.
+// Shared pieces of the render tests: frames drawn on the process's headless GL window and pixel
+// access.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
+#include <ostream>
 #include <vector>
 
+#include "GLWindow.h"
 #include "host/render/RenderFrame.h"
 #include "host/render/Renderer.h"
-#include "host/window/Window.h"
 
 struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;
@@ -32,32 +30,9 @@ inline Pixel toPixel(host::Color c) {
     return {b(c.r), b(c.g), b(c.b), 255};
 }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hatchway-render-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
-    }
-    std::string file(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
-
-// One headless window per test process; every test skips with the reason when it cannot open.
-class GLRenderTest : public ::testing::Test {
-public:
-    static constexpr int kSize = 96;
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-
+// Draws on the process's headless window (GLWindowTest) and reads the frame back.
+class GLRenderTest : public testing_support::GLWindowTest {
 protected:
-    void SetUp() override;
-    host::Renderer& renderer() { return *_window->renderer(); }
     // Renders and reads the frame back into `pixels`.
     void draw(const host::RenderFrame& frame);
     Pixel at(int x, int y) const;
@@ -69,7 +44,4 @@ protected:
 
     std::vector<uint8_t> pixels;
     int width = 0, height = 0;
-
-    static std::unique_ptr<host::Window> _window;
-    static std::string _failure;
 };

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../graphics/RecordingRenderer.h"
-#include "../ui/UIFixture.h"
+#include "UIFixture.h"
 #include "host/graphics/MeshFilter.h"
 #include "host/graphics/MeshRenderer.h"
 #include "host/graphics/RenderSystem.h"
@@ -101,7 +101,8 @@ const char* nameOf(Addition a) {
 void PrintTo(Trigger t, std::ostream* os) { *os << nameOf(t); }
 void PrintTo(Addition a, std::ostream* os) { *os << nameOf(a); }
 
-class MidPhaseAdditions : public UIFixture, public ::testing::WithParamInterface<std::tuple<Trigger, Addition>> {
+class MidPhaseAdditions : public testing_support::UIFixture,
+                          public ::testing::WithParamInterface<std::tuple<Trigger, Addition>> {
 protected:
     MidPhaseAdditions() { host::RenderSystem::of(world()).setRenderer(&renderer); }
     ~MidPhaseAdditions() override { host::RenderSystem::of(world()).setRenderer(nullptr); }

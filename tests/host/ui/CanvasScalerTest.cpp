@@ -54,7 +54,7 @@ TEST(CanvasScalerFactor, MatchByOrientationTakesTheWidthInPortraitAndTheHeightIn
     }
 }
 
-class CanvasScalerTest : public UIFixture {};
+class CanvasScalerTest : public testing_support::UIFixture {};
 
 TEST_F(CanvasScalerTest, CanvasUsesItsScalerForTheCurrentScreen) {
     Canvas* c = canvas("HUD");

@@ -14,7 +14,7 @@ using namespace host;
 
 namespace {
 
-class ControlsTest : public UIFixture {};
+class ControlsTest : public testing_support::UIFixture {};
 
 TEST_F(ControlsTest, AToggleFlipsOnClickAndShowsItsCheckMark) {
     Canvas* root = canvas("Panel");

@@ -14,7 +14,7 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/UIButton.h"
 #include "host/ui/UIText.h"
-#include "host/window/Window.h"
+#include "GLWindow.h"
 
 using namespace host;
 
@@ -22,19 +22,12 @@ namespace {
 
 const Color kInk{0.29f, 0.22f, 0.50f};  // the dark violet of outlines and counter text
 
-class HudDemo : public UIFixture {
+class HudDemo : public testing_support::UIFixture {
 protected:
     void SetUp() override {
-        Log::setStderr(false);
-        WindowConfig config;
-        config.width = 540;
-        config.height = 960;
-        config.headless = true;
-        config.resizable = false;
-        _window = std::make_unique<Window>();
-        bool opened = _window->create(config);
-        Log::setStderr(true);
-        if (!opened) GTEST_SKIP() << "no OpenGL 3.3 context for headless rendering";
+        testing_support::GLWindow opened = testing_support::openGLWindow(540, 960);
+        if (!opened.window) GTEST_SKIP() << opened.failure;
+        _window = std::move(opened.window);
         installContentLoader();
         ASSERT_TRUE(world().loadScene("RenderDemo")) << log().dump();
         RenderSystem::of(world()).setRenderer(_window->renderer());

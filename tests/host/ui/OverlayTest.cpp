@@ -14,7 +14,7 @@ using namespace host;
 
 namespace {
 
-class OverlayTest : public UIFixture {
+class OverlayTest : public testing_support::UIFixture {
 protected:
     OverlayTest() { setScreen(540, 960); }
     std::vector<OverlayItem> overlay() {

@@ -15,7 +15,7 @@ using namespace host;
 
 namespace {
 
-class PointerRoutingTest : public UIFixture {
+class PointerRoutingTest : public testing_support::UIFixture {
 protected:
     // Records the events an element's trigger takes, as "<name> <event>".
     EventTrigger* recordAll(UIImage* image) {

@@ -42,7 +42,7 @@ UIRect screenRect(const RectTransform& rt) {
     return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
 }
 
-class RectTransformTest : public UIFixture {};
+class RectTransformTest : public testing_support::UIFixture {};
 
 TEST_F(RectTransformTest, LaysOutByAnchorsPivotAndSizeAtReferenceAndHalfSizeScreens) {
     Canvas* root = canvas("HUD");

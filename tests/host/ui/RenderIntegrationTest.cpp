@@ -39,7 +39,7 @@ private:
     uint32_t _next = 1;
 };
 
-class RenderIntegrationTest : public UIFixture {
+class RenderIntegrationTest : public testing_support::UIFixture {
 protected:
     RenderIntegrationTest() { RenderSystem::of(world()).setRenderer(&renderer); }
     ~RenderIntegrationTest() override {

@@ -35,12 +35,13 @@ HOST_REGISTER_COMPONENT(LevelFlowProbe, "LevelFlowProbe", "LevelFlowProbe");
 
 namespace {
 
-class SceneFileTest : public UIFixture {
+class SceneFileTest : public testing_support::UIFixture {
 protected:
     SceneFileTest() {
         installContentLoader();
         // Not __FILE__: a compiler cache may make it relative to the build directory.
-        AssetDatabase::setRoot((std::filesystem::path(HATCHWAY_TEST_DATA).parent_path() / "ui" / "data").string());
+        AssetDatabase::setRoot(
+            (std::filesystem::path(HATCHWAY_TEST_DATA).parent_path() / "host" / "ui" / "data").string());
         setScreen(540, 960);
     }
     ~SceneFileTest() override { _world.reset(); }

@@ -10,7 +10,7 @@ using namespace host;
 
 namespace {
 
-class TextTest : public UIFixture {
+class TextTest : public testing_support::UIFixture {
 protected:
     UIText* label(Vec2 size, const std::string& text) {
         auto& rt = element("Label", *canvas("HUD"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);

@@ -2,11 +2,13 @@
 
 #include <SDL2/SDL.h>
 
-#include "RenderTestSupport.h"
+#include <vector>
+
+#include "GLWindow.h"
 
 using namespace host;
 
-using HeadlessWindow = GLRenderTest;
+using HeadlessWindow = testing_support::GLWindowTest;
 
 namespace {
 std::vector<WindowEvent> pushAndPoll(Window& window, SDL_Event e) {
