@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -64,7 +65,8 @@ TEST_P(PushedCube, SlidesALittleAndStops) {
     EXPECT_LT(Quat::angle(p.rotation, Quat::identity()), 2.0f);  // no tumbling
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, PushedCube, ::testing::Values(AxisLock{}, AxisLock{true, true, true}));
+INSTANTIATE_TEST_SUITE_P(Locks, PushedCube, ::testing::Values(AxisLock{}, AxisLock{true, true, true}),
+                         [](const auto& info) { return std::string(info.param.x ? "RotationFrozen" : "FreeToTurn"); });
 
 TEST_F(Bodies, KinematicBodyHoldsStillUntilMadeDynamicAgain) {
     BodyId cube = box({0, 3, 0}, {0.5f, 0.5f, 0.5f}, MotionType::Dynamic);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "RoutineFixture.h"
 
@@ -154,7 +155,8 @@ TEST_P(SelfDestroy, ARoutineMayDestroyItsOwner) {
     EXPECT_EQ(routines().count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(DirectOrNested, SelfDestroy, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(DirectOrNested, SelfDestroy, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Nested" : "Direct"); });
 
 TEST_F(RoutineTest, ARoutineMayStopItself) {
     Host* h = makeHost();

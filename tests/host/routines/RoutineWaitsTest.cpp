@@ -73,6 +73,7 @@ TEST_F(RoutineTest, EndOfFrameWaitBegunBetweenFramesResumesInTheNextFrame) {
 }
 
 struct SecondsCase {
+    const char* name;
     float timeScale;
     bool realtime;
     int resumeFrame;  // -1: still waiting after 240 frames
@@ -98,9 +99,13 @@ TEST_P(SecondsWait, HalfASecondOfTheRightClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, SecondsWait,
-                         testing::Values(SecondsCase{1.0f, false, 30}, SecondsCase{0.5f, false, 60},
-                                         SecondsCase{0.0f, false, -1}, SecondsCase{1.0f, true, 30},
-                                         SecondsCase{0.5f, true, 30}, SecondsCase{0.0f, true, 30}));
+                         testing::Values(SecondsCase{"GameTimeAtFullSpeed", 1.0f, false, 30},
+                                         SecondsCase{"GameTimeAtHalfSpeed", 0.5f, false, 60},
+                                         SecondsCase{"GameTimePaused", 0.0f, false, -1},
+                                         SecondsCase{"RealtimeAtFullSpeed", 1.0f, true, 30},
+                                         SecondsCase{"RealtimeAtHalfSpeed", 0.5f, true, 30},
+                                         SecondsCase{"RealtimePaused", 0.0f, true, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, GameTimeWaitResumesOnceTimeRunsAgain) {
     world().time().timeScale = 0.0f;

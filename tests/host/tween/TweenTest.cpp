@@ -81,6 +81,7 @@ TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadAfterIt) {
 }
 
 struct TimingCase {
+    const char* name;
     float timeScale;
     bool ignoreTimeScale;
     int completionFrame;  // -1: not within 240 frames
@@ -100,9 +101,12 @@ TEST_P(TweenTiming, OneSecondOfTheRightClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, TweenTiming,
-                         testing::Values(TimingCase{1.0f, false, 60}, TimingCase{0.5f, false, 120},
-                                         TimingCase{0.0f, false, -1}, TimingCase{0.5f, true, 60},
-                                         TimingCase{0.0f, true, 60}));
+                         testing::Values(TimingCase{"ScaledAtFullSpeed", 1.0f, false, 60},
+                                         TimingCase{"ScaledAtHalfSpeed", 0.5f, false, 120},
+                                         TimingCase{"ScaledPaused", 0.0f, false, -1},
+                                         TimingCase{"UnscaledAtHalfSpeed", 0.5f, true, 60},
+                                         TimingCase{"UnscaledPaused", 0.0f, true, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LoopCase {
     const char* name;
@@ -151,6 +155,7 @@ TEST_F(TweenTest, YoyoRunsTheCurveBackMirroredInTime) {
 }
 
 struct KillCase {
+    const char* name;
     bool complete;
     float value;
     int completions;
@@ -176,7 +181,10 @@ TEST_P(TweenKill, KillStopsAndOnlyCompletesWhenAsked) {
     EXPECT_EQ(completions, GetParam().completions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kill, TweenKill, testing::Values(KillCase{false, 0.5f, 0}, KillCase{true, 3.0f, 1}));
+INSTANTIATE_TEST_SUITE_P(Kill, TweenKill,
+                         testing::Values(KillCase{"WithoutCompleting", false, 0.5f, 0},
+                                         KillCase{"Completing", true, 3.0f, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, KillTweensOfATargetLeavesOthersRunning) {
     auto* a = make("A");
