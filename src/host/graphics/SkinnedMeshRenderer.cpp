@@ -78,6 +78,7 @@ void SkinnedMeshRenderer::onDisable() { RenderSystem::of(world()).skinnedMeshes(
 Mat4 SkinnedMeshRenderer::poseInRenderer(const Transform& bone) const {
     const Transform& self = transform();
     Mat4 pose = Mat4::identity();
+    bool first = true;  // pose is still the identity: the first step needs no product
     for (const Transform* t = &bone; t; t = t->parent()) {
         if (t == &self) return pose;
         if (self.isChildOf(*t)) {
@@ -91,7 +92,8 @@ Mat4 SkinnedMeshRenderer::poseInRenderer(const Transform& bone) const {
             }
             return identity ? pose : rendererInT.inverse() * pose;
         }
-        pose = localMatrix(*t) * pose;
+        pose = first ? localMatrix(*t) : localMatrix(*t) * pose;
+        first = false;
     }
     // No shared ancestor: the bone lives in another hierarchy.
     return self.localToWorldMatrix().inverse() * bone.localToWorldMatrix();
