@@ -16,7 +16,29 @@ HOST_REGISTER_COMPONENT(SkinnedMeshRenderer, "SkinnedMeshRenderer", "host::Skinn
 
 namespace {
 
-Mat4 localMatrix(const Transform& t) { return Mat4::trs(t.localPosition(), t.localRotation(), t.localScale()); }
+// Mat4::trs without its normalising: a transform's rotation is stored normalised already. Binding
+// and skinning both go through here, so a bone at rest gives back its bind pose to the bit.
+Mat4 localMatrix(const Transform& t) {
+    const Quat q = t.localRotation();
+    const Vec3 s = t.localScale(), p = t.localPosition();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Mat4 o;
+    o.m[0][0] = (1 - 2 * (yy + zz)) * s.x;
+    o.m[0][1] = 2 * (xy + wz) * s.x;
+    o.m[0][2] = 2 * (xz - wy) * s.x;
+    o.m[1][0] = 2 * (xy - wz) * s.y;
+    o.m[1][1] = (1 - 2 * (xx + zz)) * s.y;
+    o.m[1][2] = 2 * (yz + wx) * s.y;
+    o.m[2][0] = 2 * (xz + wy) * s.z;
+    o.m[2][1] = 2 * (yz - wx) * s.z;
+    o.m[2][2] = (1 - 2 * (xx + yy)) * s.z;
+    o.m[3][0] = p.x;
+    o.m[3][1] = p.y;
+    o.m[3][2] = p.z;
+    return o;
+}
 
 bool sameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
@@ -83,14 +105,14 @@ Mat4 SkinnedMeshRenderer::poseInRenderer(const Transform& bone) const {
         if (t == &self) return pose;
         if (self.isChildOf(*t)) {
             // `pose` is the bone in t's space; bring it into the renderer's, which sits below t.
-            Mat4 rendererInT = Mat4::identity();
             bool identity = true;
-            for (const Transform* a = &self; a != t; a = a->parent()) {
-                identity = identity && a->localPosition() == Vec3::zero() && a->localRotation() == Quat::identity() &&
+            for (const Transform* a = &self; a != t && identity; a = a->parent())
+                identity = a->localPosition() == Vec3::zero() && a->localRotation() == Quat::identity() &&
                            a->localScale() == Vec3::one();
-                rendererInT = localMatrix(*a) * rendererInT;
-            }
-            return identity ? pose : rendererInT.inverse() * pose;
+            if (identity) return pose;
+            Mat4 rendererInT = Mat4::identity();
+            for (const Transform* a = &self; a != t; a = a->parent()) rendererInT = localMatrix(*a) * rendererInT;
+            return rendererInT.inverse() * pose;
         }
         pose = first ? localMatrix(*t) : localMatrix(*t) * pose;
         first = false;
@@ -121,10 +143,16 @@ void SkinnedMeshRenderer::buildFromParts() {
 
 void SkinnedMeshRenderer::skinMatrices(std::vector<Mat4>& out) const {
     out.resize(_bones.size());
+    const Transform* self = &transform();
     for (std::size_t i = 0; i < _bones.size(); ++i) {
         const Transform* bone = _bones[i].get();
         const Mat4 bind = i < _bindposes.size() ? _bindposes[i] : Mat4::identity();
-        out[i] = bone ? poseInRenderer(*bone) * bind : Mat4::identity();
+        if (!bone)
+            out[i] = Mat4::identity();
+        else if (bone == self)
+            out[i] = bind;  // the renderer's own object: its pose in its own space is the identity
+        else
+            out[i] = poseInRenderer(*bone) * bind;
     }
 }
 
@@ -225,24 +253,28 @@ bool SkinnedMeshRenderer::updateSkin() {
         if (!_boneMoved[s.bone]) continue;
         const Mat4& m = _nextSkin[s.bone];
         const bool unit = keepsLength(m);
-        const Vec3* from = rest.positions.data() + s.first;
-        Vec3* to = _skinned.positions.data() + s.first;
+        // The matrix in locals and the arrays unaliased, so the loop keeps everything in registers.
+        const float a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
+        const float a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
+        const float a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
+        const float t0 = m.m[3][0], t1 = m.m[3][1], t2 = m.m[3][2];
+        const Vec3* __restrict from = rest.positions.data() + s.first;
+        Vec3* __restrict to = _skinned.positions.data() + s.first;
         for (std::uint32_t i = 0; i < s.count; ++i) {
             const Vec3 p = from[i];
-            to[i] = {m.m[0][0] * p.x + m.m[1][0] * p.y + m.m[2][0] * p.z + m.m[3][0],
-                     m.m[0][1] * p.x + m.m[1][1] * p.y + m.m[2][1] * p.z + m.m[3][1],
-                     m.m[0][2] * p.x + m.m[1][2] * p.y + m.m[2][2] * p.z + m.m[3][2]};
+            to[i] = {a00 * p.x + a10 * p.y + a20 * p.z + t0, a01 * p.x + a11 * p.y + a21 * p.z + t1,
+                     a02 * p.x + a12 * p.y + a22 * p.z + t2};
         }
         if (!normals) continue;
-        const Vec3* nf = rest.normals.data() + s.first;
-        Vec3* nt = _skinned.normals.data() + s.first;
+        const Vec3* __restrict nf = rest.normals.data() + s.first;
+        Vec3* __restrict nt = _skinned.normals.data() + s.first;
         for (std::uint32_t i = 0; i < s.count; ++i) {
             const Vec3 n = nf[i];
-            Vec3 r{m.m[0][0] * n.x + m.m[1][0] * n.y + m.m[2][0] * n.z,
-                   m.m[0][1] * n.x + m.m[1][1] * n.y + m.m[2][1] * n.z,
-                   m.m[0][2] * n.x + m.m[1][2] * n.y + m.m[2][2] * n.z};
-            nt[i] = unit ? r : r.normalized();
+            nt[i] = {a00 * n.x + a10 * n.y + a20 * n.z, a01 * n.x + a11 * n.y + a21 * n.z,
+                     a02 * n.x + a12 * n.y + a22 * n.z};
         }
+        if (!unit)
+            for (std::uint32_t i = 0; i < s.count; ++i) nt[i] = nt[i].normalized();
     }
     for (std::uint32_t v : _blended) skinBlended(v, _nextSkin);
     _skin.swap(_nextSkin);
