@@ -1,16 +1,321 @@
 #include "AutoSolver.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "GameSession.h"
+#include "LevelModel.h"
+#include "PlanFollower.h"
+#include "SpaceTimeSearch.h"
+#include "WorldPool.h"
+#include "host/input/ScriptedInput.h"
+
 namespace levels {
 
-AutoResult solveAuto(const LevelEntry& level, const AutoOptions&) {
+namespace {
+
+using host::Vec2;
+
+constexpr int kHorizon = 60 * 60;     // level frames of guards recorded ahead: a minute
+constexpr float kTolerance = 0.5f;    // units off the plan on the way to a cube
+constexpr int kMaxPlans = 25;         // plans made in one follow: the first and the repairs
+constexpr int kGrace = 5 * 60;        // frames a proving replay runs past the script's end
+constexpr int kCandidateReplays = 6;  // games one candidate may play
+constexpr float kCubeHalf = 0.4f;
+constexpr float kPlayerRadius = 0.35f;
+
+// How a game of the level is started: from the level list (its saved level number) or a template
+// file played on its own.
+struct Source {
+    std::string name{};
+    int savedLevel = 1;
+    std::string levelFile{};
+    std::string assetDir{};
+};
+
+std::unique_ptr<GameSession> startGame(const Source& src, std::string& error) {
+    auto game = std::make_unique<GameSession>(
+        GameSession::Options{.savedLevel = src.savedLevel, .assetDir = src.assetDir, .levelFile = src.levelFile});
+    if (!game->ok()) {
+        error = game->error();
+        return nullptr;
+    }
+    game->step();  // the level is built in the game's first frame
+    if (game->loadedFrame() < 0 || !game->player()) {
+        error = "the level was not loaded";
+        return nullptr;
+    }
+    return game;
+}
+
+// A fresh game plays `script` from `delay` frames after the level's first frame.
+bool plays(const Source& src, const std::string& script, int delay, int& frames, std::string& reason) {
+    host::ScriptParseResult parsed = host::ScriptedInput::parse(script, src.name);
+    if (!parsed) {
+        reason = parsed.error;
+        return false;
+    }
+    std::unique_ptr<GameSession> game = startGame(src, reason);
+    if (!game) return false;
+    const int loaded = game->loadedFrame();
+    const int limit = delay + parsed.script->lastFrame() + kGrace;
+    game->input().setScript(std::move(*parsed.script), loaded + delay);
+    const bool decided = game->stepUntil([&] { return game->resultFrame() >= 0; }, limit - (game->frame() - loaded));
+    frames = (decided ? game->resultFrame() : game->frame()) - loaded;
+    if (!decided) {
+        reason = "not completed";
+        return false;
+    }
+    if (game->failed() > 0) {
+        reason = "caught by " + game->failedBy();
+        return false;
+    }
+    return true;
+}
+
+// One way of trying the level: how cautious, and optionally a cube bump first.
+struct Candidate {
+    ModelMargins margins;
+    int cube = -1;  // index into the model's cubes, -1: no bump
+    Vec2 push{};    // the bump's direction (a unit axis)
+    int pushFrames = 0;
+    std::string describe() const {
+        if (cube < 0) return fmt::format("walk (margins {:.2f}/{:.2f})", margins.guard, margins.sight);
+        return fmt::format("bump cube {} along ({:.0f}, {:.0f}) for {} frames, then walk", cube + 1, push.x, push.y,
+                           pushFrames);
+    }
+};
+
+struct Outcome {
+    bool solved = false;
+    std::string script;
+    int frames = 0;
+    long steps = 0;
+    int replays = 0;
+    std::string reason;
+};
+
+class CandidateRun {
+public:
+    CandidateRun(const Source& src, const Candidate& c, long maxSteps, bool trace)
+        : _src(src), _c(c), _maxSteps(maxSteps), _trace(trace) {}
+
+    Outcome run() {
+        _out.reason = attempt();
+        if (_out.solved) _out.reason.clear();
+        return _out;
+    }
+
+private:
+    std::unique_ptr<GameSession> game() {
+        if (_out.replays >= kCandidateReplays) return nullptr;
+        ++_out.replays;
+        std::string error;
+        std::unique_ptr<GameSession> g = startGame(_src, error);
+        if (!g) _gameError = error;
+        return g;
+    }
+    SearchResult search(const LevelModel& m, SearchRequest q) {
+        q.maxSteps = std::max(0L, _maxSteps - _out.steps);
+        SearchResult r = searchPlan(m, q);
+        _out.steps += r.steps;
+        return r;
+    }
+    // Plans and follows from the game's current frame until the gate is full.
+    std::string followToGate(GameSession& g, InputRecorder& rec, const LevelModel& m) {
+        const RepairResult r = followWithRepairs(g, rec, m, std::max(0L, _maxSteps - _out.steps), kMaxPlans, _trace);
+        _out.steps += r.steps;
+        return r.completed ? std::string() : r.reason;
+    }
+
+    // Walks to the cube's far side, bumps it and steps back: the prefix recorded in `rec`.
+    std::string bump(GameSession& g, InputRecorder& rec, const LevelModel& idle) {
+        if (_c.cube < 0 || std::size_t(_c.cube) >= idle.cubes.size()) return "no such cube";
+        const Vec2 cube = idle.cubes[std::size_t(_c.cube)];
+        const Vec2 spot = cube - _c.push * (kCubeHalf + kPlayerRadius + 0.3f);
+        SearchRequest q = searchRequestFrom(idle, g, rec.levelFrames());
+        q.staySlots = 2;
+        for (int c = 0; c < idle.cells(); ++c)
+            if (idle.isWalkable(c) && (idle.centre(c) - spot).magnitude() <= 0.2f) q.goalCells.push_back(c);
+        if (q.goalCells.empty()) return "no room behind the cube";
+        SearchResult plan = search(idle, q);
+        if (!plan.found) return "cannot reach the cube: " + plan.reason;
+        // The walk there ends on the goal cell's centre; then straight along the push.
+        plan.path.push_back({idle.cellAt(spot), plan.path.back().slot + 1, plan.path.back().mask});
+        FollowResult f = followPlan(g, rec, idle, plan.path, kTolerance, 2);
+        if (f.outcome == FollowResult::Outcome::Caught || f.outcome == FollowResult::Outcome::Completed)
+            return "on the way to the cube: " + f.reason;
+        for (int i = 0; i < _c.pushFrames; ++i) rec.drive(g, quantizedStick(_c.push));
+        for (int i = 0; i < 10; ++i) rec.drive(g, quantizedStick(-_c.push));
+        for (int i = 0; i < 2; ++i) rec.drive(g, std::nullopt);
+        if (g.failed() > 0) return "caught while bumping the cube";
+        return {};
+    }
+
+    std::string attempt() {
+        // The guards as they walk with the player standing still.
+        std::unique_ptr<GameSession> a = game();
+        if (!a) return _gameError.empty() ? "budget of replays used" : _gameError;
+        LevelModel model = recordModel(*a, 0, kHorizon, _c.margins);
+        a.reset();
+        if (!model.hasGate) return "the level has no gate";
+        InputRecorder prefix;
+        if (_c.cube >= 0) {
+            // The bump is played in a game of its own, which then records the guards from there.
+            std::unique_ptr<GameSession> b = game();
+            if (!b) return "budget of replays used";
+            if (std::string e = bump(*b, prefix, model); !e.empty()) return e;
+            model = recordModel(*b, prefix.levelFrames(), kHorizon, _c.margins);
+        }
+        std::unique_ptr<GameSession> c = game();
+        if (!c) return "budget of replays used";
+        InputRecorder rec;
+        rec.replay(*c, prefix.frames());
+        if (c->failed() > 0) return "the bump played again did not repeat";
+        if (std::string e = followToGate(*c, rec, model); !e.empty()) return e;
+        c.reset();
+        // Proven only by a fresh game playing the written script.
+        _out.script = rec.script(
+            fmt::format("# The solution of {}, found by the automatic solver ({}).\n", _src.name, _c.describe()));
+        if (_out.replays >= kCandidateReplays) return "budget of replays used before the proof";
+        ++_out.replays;
+        std::string reason;
+        if (!plays(_src, _out.script, 0, _out.frames, reason)) return "the replay failed: " + reason;
+        _out.solved = true;
+        return {};
+    }
+
+    const Source& _src;
+    Candidate _c;
+    long _maxSteps;
+    bool _trace;
+    Outcome _out;
+    std::string _gameError;
+};
+
+// The candidates in the order they are tried: walking with two degrees of caution, then bumping
+// each cube along the axes that bring it nearest to where guards walk.
+std::vector<Candidate> candidates(const Source& src, AutoResult& r) {
+    std::vector<Candidate> out;
+    out.push_back({});
+    Candidate wary;
+    wary.margins = {.wall = 0.12f, .guard = 0.6f, .sight = 0.45f, .slots = 3};
+    out.push_back(wary);
+    Candidate bold;
+    bold.margins = {.wall = 0.08f, .guard = 0.25f, .sight = 0.15f, .slots = 1};
+    out.push_back(bold);
+
+    // The cubes and the guards' walks, from a short recording.
+    std::string error;
+    std::unique_ptr<GameSession> g = startGame(src, error);
+    ++r.replays;
+    if (!g) return out;
+    LevelModel m = recordModel(*g, 0, 20 * 60, {});
+    for (std::size_t i = 0; i < m.cubes.size(); ++i) {
+        const Vec2 axes[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        std::vector<std::pair<float, int>> ranked;
+        for (int a = 0; a < 4; ++a) {
+            const Vec2 to = m.cubes[i] + axes[a] * 1.0f;
+            float nearest = 1e9f;
+            for (const auto& slot : m.guards)
+                for (Vec2 p : slot) nearest = std::min(nearest, (p - to).magnitude());
+            ranked.push_back({nearest, a});
+        }
+        std::stable_sort(ranked.begin(), ranked.end());
+        for (int k = 0; k < 2; ++k)
+            for (int frames : {10, 18}) {
+                Candidate c;
+                c.cube = int(i);
+                c.push = axes[ranked[std::size_t(k)].second];
+                c.pushFrames = frames;
+                out.push_back(c);
+            }
+    }
+    return out;
+}
+
+AutoResult solve(const Source& src, const AutoOptions& o) {
     AutoResult r;
-    r.reason = level.name + ": the automatic solver is not built yet";
+    const std::vector<Candidate> list = candidates(src, r);
+    const long candidateSteps = std::max(1L, o.budget.searchSteps / 4);
+    // Candidates run in batches of the worlds that run at once, each within its own fixed share of
+    // the budget; they are then taken in order, so the first that solves within what the whole
+    // budget allows is the answer whatever the batch size.
+    const int batch = worldsAtOnce(o.workers);
+    std::string lastReason = "no candidate";
+    for (std::size_t from = 0; from < list.size(); from += std::size_t(batch)) {
+        const std::size_t count = std::min(std::size_t(batch), list.size() - from);
+        std::vector<Outcome> outcomes(count);
+        runWorlds(count, o.workers, [&](std::size_t i) {
+            outcomes[i] = CandidateRun(src, list[from + i], candidateSteps, o.trace).run();
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            const Outcome& out = outcomes[i];
+            if (r.replays + out.replays > o.budget.replays || r.searchSteps + out.steps > o.budget.searchSteps) {
+                r.reason = fmt::format("budget used ({} search steps, {} replays) after {} of {} ways; the last: {}",
+                                       o.budget.searchSteps, o.budget.replays, from + i, list.size(), lastReason);
+                return r;
+            }
+            r.replays += out.replays;
+            r.searchSteps += out.steps;
+            if (o.trace)
+                std::printf("auto %s: %s: %s\n", src.name.c_str(), list[from + i].describe().c_str(),
+                            out.solved ? "solved" : out.reason.c_str());
+            if (out.solved) {
+                r.solved = true;
+                r.script = out.script;
+                r.frames = out.frames;
+                return r;
+            }
+            lastReason = list[from + i].describe() + ": " + out.reason;
+        }
+    }
+    r.reason = fmt::format("no way of {} found a solution; the last: {}", list.size(), lastReason);
     return r;
 }
 
-AutoResult solveAutoFile(const std::string& templateFile, const AutoOptions&) {
-    AutoResult r;
-    r.reason = templateFile + ": the automatic solver is not built yet";
+void measure(const Source& src, const AutoOptions& o, AutoResult& r) {
+    if (!r.solved || !o.measureSlack) return;
+    const int batch = worldsAtOnce(o.workers);
+    std::vector<char> ok(std::size_t(batch), 0);
+    for (int from = 1; from <= o.maxSlack; from += batch) {
+        const int count = std::min(batch, o.maxSlack - from + 1);
+        runWorlds(std::size_t(count), o.workers, [&](std::size_t i) {
+            int frames = 0;
+            std::string reason;
+            ok[i] = plays(src, r.script, from + int(i), frames, reason) ? 1 : 0;
+        });
+        for (int i = 0; i < count; ++i)
+            if (!ok[std::size_t(i)]) {
+                r.slack = from + i - 1;
+                return;
+            }
+    }
+    r.slack = std::max(0, o.maxSlack);
+    r.slackAtLeast = true;
+}
+
+}  // namespace
+
+AutoResult solveAuto(const LevelEntry& level, const AutoOptions& options) {
+    const Source src{.name = level.name, .savedLevel = level.number, .assetDir = options.assetDir};
+    AutoResult r = solve(src, options);
+    measure(src, options, r);
+    return r;
+}
+
+AutoResult solveAutoFile(const std::string& templateFile, const AutoOptions& options) {
+    std::string name = templateFile;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
+    const Source src{.name = name, .levelFile = templateFile, .assetDir = options.assetDir};
+    AutoResult r = solve(src, options);
+    measure(src, options, r);
     return r;
 }
 

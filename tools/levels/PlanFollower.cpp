@@ -1,0 +1,167 @@
+#include "PlanFollower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "host/input/ScriptedInput.h"
+
+namespace levels {
+
+namespace {
+
+using host::Vec2;
+
+constexpr float kStepPerFrame = 4.0f / 60.0f;  // units the player walks in a frame at full stick
+constexpr float kRestWithin = 0.01f;           // units: closer than this to the plan, the stick rests
+constexpr float kTolerance = 0.5f;             // units off the plan before it is made again
+constexpr int kWaitFrames = 4 * 60;            // rest in the gate this long for the chicks to walk in
+
+std::string stickText(Vec2 v) { return fmt::format("{:.3f} {:.3f}", v.x, v.y); }
+
+// The plan's place at level frame `frame` (between the centres of its slots' cells).
+Vec2 planned(const LevelModel& m, const std::vector<PlanStep>& path, int frame) {
+    const float t = float(frame) / float(LevelModel::kSlotFrames) - float(path.front().slot);
+    if (t <= 0) return m.centre(path.front().cell);
+    const std::size_t i = std::size_t(t);
+    if (i + 1 >= path.size()) return m.centre(path.back().cell);
+    const float f = t - float(i);
+    return m.centre(path[i].cell) * (1.0f - f) + m.centre(path[i + 1].cell) * f;
+}
+
+}  // namespace
+
+Vec2 quantizedStick(Vec2 wanted) {
+    const std::string text = stickText(wanted);
+    float x = 0, y = 0;
+    std::sscanf(text.c_str(), "%f %f", &x, &y);
+    return {x, y};
+}
+
+Vec2 playerPlace(GameSession& s) {
+    Player* p = s.player();
+    if (!p) return {};
+    const host::Vec3 v = p->transform().position();
+    return {v.x, v.z};
+}
+
+void InputRecorder::drive(GameSession& s, std::optional<Vec2> stick) {
+    const bool same =
+        stick.has_value() == _held.has_value() && (!stick || (stick->x == _held->x && stick->y == _held->y));
+    if (!same) {
+        const std::string text = stick ? "frame 1 joystick " + stickText(*stick) + "\n" : "frame 1 joystick release\n";
+        host::ScriptParseResult parsed = host::ScriptedInput::parse(text, "auto");
+        if (parsed) s.input().setScript(std::move(*parsed.script), s.frame());
+        _held = stick;
+    }
+    _frames.push_back(stick);
+    s.step();
+}
+
+void InputRecorder::replay(GameSession& s, const std::vector<std::optional<Vec2>>& frames) {
+    for (const std::optional<Vec2>& f : frames) drive(s, f);
+}
+
+std::string InputRecorder::script(const std::string& heading) const {
+    std::string out = heading;
+    for (std::size_t i = 0; i < _frames.size();) {
+        std::size_t j = i;
+        auto same = [&](std::size_t k) {
+            return _frames[k].has_value() == _frames[i].has_value() &&
+                   (!_frames[k] || (_frames[k]->x == _frames[i]->x && _frames[k]->y == _frames[i]->y));
+        };
+        while (j + 1 < _frames.size() && same(j + 1)) ++j;
+        if (_frames[i]) {
+            if (i == j)
+                out += fmt::format("frame {} joystick {}\n", i + 1, stickText(*_frames[i]));
+            else
+                out += fmt::format("frame {}-{} joystick {}\n", i + 1, j + 1, stickText(*_frames[i]));
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
+FollowResult followPlan(GameSession& s, InputRecorder& rec, const LevelModel& m, const std::vector<PlanStep>& path,
+                        float tolerance, int waitFrames) {
+    FollowResult r;
+    const int completedBefore = s.completed(), failedBefore = s.failed();
+    const int endFrame = path.back().slot * LevelModel::kSlotFrames + waitFrames;
+    while (true) {
+        if (s.failed() > failedBefore) {
+            r.outcome = FollowResult::Outcome::Caught;
+            r.reason = fmt::format("caught by {} in level frame {}", s.failedBy(), rec.levelFrames());
+            return r;
+        }
+        if (s.completed() > completedBefore) {
+            r.outcome = FollowResult::Outcome::Completed;
+            return r;
+        }
+        const int n = rec.levelFrames();
+        if (n >= endFrame) {
+            r.reason = fmt::format("the chicks did not reach the gate by level frame {}", n);
+            return r;
+        }
+        const Vec2 pos = playerPlace(s);
+        if ((planned(m, path, n) - pos).magnitude() > tolerance) {
+            r.outcome = FollowResult::Outcome::Diverged;
+            r.reason = fmt::format("off the plan at level frame {}", n);
+            return r;
+        }
+        const Vec2 d = planned(m, path, n + 1) - pos;
+        const float len = d.magnitude();
+        if (len < kRestWithin) {
+            rec.drive(s, std::nullopt);
+            continue;
+        }
+        const Vec2 wanted = len > kStepPerFrame ? d / len : d / kStepPerFrame;
+        rec.drive(s, quantizedStick(wanted));
+    }
+}
+
+SearchRequest searchRequestFrom(const LevelModel& m, GameSession& g, int levelFrame) {
+    SearchRequest q;
+    q.startCell = m.cellAt(playerPlace(g));
+    q.startSlot = (levelFrame + LevelModel::kSlotFrames - 1) / LevelModel::kSlotFrames;
+    const std::vector<Vec2> left = eggsInLevel(g);
+    for (std::size_t e = 0; e < m.eggs.size() && e < 32; ++e) {
+        bool there = false;
+        for (Vec2 p : left) there = there || (p - m.eggs[e]).magnitude() < 0.05f;
+        if (!there) q.startMask |= 1u << e;
+    }
+    q.needed = std::max(0, m.target - m.chicks);
+    return q;
+}
+
+RepairResult followWithRepairs(GameSession& g, InputRecorder& rec, const LevelModel& m, long maxSteps, int maxPlans,
+                               bool trace) {
+    RepairResult r;
+    while (r.plans < maxPlans) {
+        SearchRequest q = searchRequestFrom(m, g, rec.levelFrames());
+        q.maxSteps = std::max(0L, maxSteps - r.steps);
+        const SearchResult plan = searchPlan(m, q);
+        ++r.plans;
+        r.steps += plan.steps;
+        if (!plan.found) {
+            r.reason = plan.reason;
+            return r;
+        }
+        if (trace)
+            std::printf("auto: plan %d of %zu slots from level frame %d (%ld steps)\n", r.plans, plan.path.size(),
+                        rec.levelFrames(), plan.steps);
+        const FollowResult f = followPlan(g, rec, m, plan.path, kTolerance, kWaitFrames);
+        if (f.outcome == FollowResult::Outcome::Completed) {
+            r.completed = true;
+            return r;
+        }
+        r.reason = f.reason;
+        if (f.outcome != FollowResult::Outcome::Diverged) return r;
+        if (trace) std::printf("auto: %s, planning again\n", f.reason.c_str());
+    }
+    r.reason = "left the plan too often (" + r.reason + ")";
+    return r;
+}
+
+}  // namespace levels
