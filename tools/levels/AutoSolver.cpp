@@ -148,11 +148,12 @@ private:
         // The walk there ends on the goal cell's centre; then straight along the push.
         plan.path.push_back({idle.cellAt(spot), plan.path.back().slot + 1, plan.path.back().mask});
         FollowResult f = followPlan(g, rec, idle, plan.path, kTolerance, 2);
-        if (f.outcome == FollowResult::Outcome::Caught || f.outcome == FollowResult::Outcome::Completed)
-            return "on the way to the cube: " + f.reason;
+        if (f.outcome != FollowResult::Outcome::NotCompleted) return "on the way to the cube: " + f.reason;
         for (int i = 0; i < _c.pushFrames; ++i) rec.drive(g, quantizedStick(_c.push));
         for (int i = 0; i < 10; ++i) rec.drive(g, quantizedStick(-_c.push));
-        for (int i = 0; i < 2; ++i) rec.drive(g, std::nullopt);
+        // Rest until a slot begins: the recording from here lines up with the slots.
+        do rec.drive(g, std::nullopt);
+        while (rec.levelFrames() % LevelModel::kSlotFrames != 0);
         if (g.failed() > 0) return "caught while bumping the cube";
         return {};
     }
@@ -198,9 +199,9 @@ private:
     std::string _gameError;
 };
 
-// The candidates in the order they are tried: walking with two degrees of caution, then bumping
-// each cube along the axes that bring it nearest to where guards walk.
-std::vector<Candidate> candidates(const Source& src, AutoResult& r) {
+// The candidates in the order they are tried: walking with three degrees of caution, then (from
+// `cubeWays` on) bumping each cube along the two axes that bring it nearest to where guards walk.
+std::vector<Candidate> walkCandidates() {
     std::vector<Candidate> out;
     out.push_back({});
     Candidate wary;
@@ -209,18 +210,24 @@ std::vector<Candidate> candidates(const Source& src, AutoResult& r) {
     Candidate bold;
     bold.margins = {.wall = 0.08f, .guard = 0.25f, .sight = 0.15f, .slots = 1};
     out.push_back(bold);
+    return out;
+}
 
-    // The cubes and the guards' walks, from a short recording.
+std::vector<Candidate> cubeCandidates(const Source& src, AutoResult& r) {
+    std::vector<Candidate> out;
     std::string error;
     std::unique_ptr<GameSession> g = startGame(src, error);
     ++r.replays;
     if (!g) return out;
-    LevelModel m = recordModel(*g, 0, 20 * 60, {});
-    for (std::size_t i = 0; i < m.cubes.size(); ++i) {
-        const Vec2 axes[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const std::vector<Vec2> cubes = recordModel(*g, 0, LevelModel::kSlotFrames, {}).cubes;
+    if (cubes.empty()) return out;
+    // Where the guards walk, from a short recording.
+    const LevelModel m = recordModel(*g, LevelModel::kSlotFrames, 20 * 60, {});
+    const Vec2 axes[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (std::size_t i = 0; i < cubes.size(); ++i) {
         std::vector<std::pair<float, int>> ranked;
         for (int a = 0; a < 4; ++a) {
-            const Vec2 to = m.cubes[i] + axes[a] * 1.0f;
+            const Vec2 to = cubes[i] + axes[a] * 1.0f;
             float nearest = 1e9f;
             for (const auto& slot : m.guards)
                 for (Vec2 p : slot) nearest = std::min(nearest, (p - to).magnitude());
@@ -241,15 +248,23 @@ std::vector<Candidate> candidates(const Source& src, AutoResult& r) {
 
 AutoResult solve(const Source& src, const AutoOptions& o) {
     AutoResult r;
-    const std::vector<Candidate> list = candidates(src, r);
+    std::vector<Candidate> list = walkCandidates();
+    const std::size_t walks = list.size();
     const long candidateSteps = std::max(1L, o.budget.searchSteps / 4);
     // Candidates run in batches of the worlds that run at once, each within its own fixed share of
     // the budget; they are then taken in order, so the first that solves within what the whole
     // budget allows is the answer whatever the batch size.
     const int batch = worldsAtOnce(o.workers);
     std::string lastReason = "no candidate";
-    for (std::size_t from = 0; from < list.size(); from += std::size_t(batch)) {
-        const std::size_t count = std::min(std::size_t(batch), list.size() - from);
+    for (std::size_t from = 0, count = 0; from < list.size(); from += count) {
+        // The walks first, in batches of their own; the cube bumps only when no walk solved.
+        if (from == walks) {
+            const std::vector<Candidate> more = cubeCandidates(src, r);
+            list.insert(list.end(), more.begin(), more.end());
+            if (from >= list.size()) break;
+        }
+        const std::size_t end = from < walks ? walks : list.size();
+        count = std::min(std::size_t(batch), end - from);
         std::vector<Outcome> outcomes(count);
         runWorlds(count, o.workers, [&](std::size_t i) {
             outcomes[i] = CandidateRun(src, list[from + i], candidateSteps, o.trace).run();
@@ -275,7 +290,7 @@ AutoResult solve(const Source& src, const AutoOptions& o) {
             lastReason = list[from + i].describe() + ": " + out.reason;
         }
     }
-    r.reason = fmt::format("no way of {} found a solution; the last: {}", list.size(), lastReason);
+    r.reason = fmt::format("none of {} ways found a solution; the last: {}", list.size(), lastReason);
     return r;
 }
 
@@ -307,6 +322,12 @@ AutoResult solveAuto(const LevelEntry& level, const AutoOptions& options) {
     AutoResult r = solve(src, options);
     measure(src, options, r);
     return r;
+}
+
+void measureAutoSlack(const LevelEntry& level, AutoResult& result, const AutoOptions& options) {
+    AutoOptions o = options;
+    o.measureSlack = true;
+    measure({.name = level.name, .savedLevel = level.number, .assetDir = options.assetDir}, o, result);
 }
 
 AutoResult solveAutoFile(const std::string& templateFile, const AutoOptions& options) {

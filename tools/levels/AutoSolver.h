@@ -52,4 +52,7 @@ AutoResult solveAuto(const LevelEntry& level, const AutoOptions& options = {});
 // `hatchway --level FILE` does; its parts come from the asset directory).
 AutoResult solveAutoFile(const std::string& templateFile, const AutoOptions& options = {});
 
+// Measures the slack of a solved result's script in `level` (up to options.maxSlack) into it.
+void measureAutoSlack(const LevelEntry& level, AutoResult& result, const AutoOptions& options);
+
 }  // namespace levels

@@ -286,8 +286,7 @@ int solveAutoOne(const CommandLine& c, const LevelList& list, const std::string&
 
 // Solves every level from its template alone: level, solved or not, time taken, length, slack.
 int solveAutoAll(const CommandLine& c, const LevelList& list, std::ostream& out) {
-    AutoOptions options = autoOptions(c);
-    options.measureSlack = true;
+    const AutoOptions options = autoOptions(c);
     out << "| # | level | solved | time (s) | length (frames) | slack (frames) | search steps | replays |\n"
            "|---|---|---|---|---|---|---|---|\n";
     int unsolved = 0;

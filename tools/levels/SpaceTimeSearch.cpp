@@ -13,7 +13,7 @@ namespace {
 constexpr float kEggReach = 0.45f;  // units from an egg's centre: sure to touch it
 constexpr float kGateReach = 0.6f;  // units from the gate's centre: well inside its trigger
 constexpr int kUnreached = std::numeric_limits<int>::max() / 4;
-constexpr int kMaxEggs = 12;
+constexpr int kMaxEggs = 6;  // eggs tracked one by one; the states grow with 2 to the eggs
 
 struct Node {
     int cell;
@@ -85,8 +85,12 @@ SearchResult searchPlan(const LevelModel& m, const SearchRequest& q) {
         return r;
     }
     const int eggs = std::min(int(m.eggs.size()), kMaxEggs);
-    if (q.goalCells.empty() && q.needed > eggs) {
+    if (q.goalCells.empty() && q.needed > int(m.eggs.size())) {
         r.reason = "fewer eggs than the gate needs";
+        return r;
+    }
+    if (q.goalCells.empty() && q.needed > eggs) {
+        r.reason = "more eggs to pick up than the search tracks";
         return r;
     }
     const std::vector<int> gateCells = cellsWithin(m, m.gate, kGateReach);
@@ -168,10 +172,6 @@ SearchResult searchPlan(const LevelModel& m, const SearchRequest& q) {
         nodes.push_back({cell, slot, mask, parent});
         open.push({float(slot - q.startSlot) + q.weight * float(h), h, int(nodes.size()) - 1});
     };
-    if (m.isDanger(q.startCell, q.startSlot)) {
-        r.reason = "the player is in danger at the start";
-        return r;
-    }
     push(q.startCell, q.startSlot, std::uint32_t(startMaskAll), -1);
     int goal = -1;
     while (!open.empty()) {
