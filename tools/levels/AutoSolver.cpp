@@ -256,13 +256,13 @@ AutoResult solve(const Source& src, const AutoOptions& o) {
     // budget allows is the answer whatever the batch size.
     const int batch = worldsAtOnce(o.workers);
     std::string lastReason = "no candidate";
-    for (std::size_t from = 0, count = 0; from < list.size(); from += count) {
+    for (std::size_t from = 0, count = 0;; from += count) {
         // The walks first, in batches of their own; the cube bumps only when no walk solved.
         if (from == walks) {
             const std::vector<Candidate> more = cubeCandidates(src, r);
             list.insert(list.end(), more.begin(), more.end());
-            if (from >= list.size()) break;
         }
+        if (from >= list.size()) break;
         const std::size_t end = from < walks ? walks : list.size();
         count = std::min(std::size_t(batch), end - from);
         std::vector<Outcome> outcomes(count);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "GameSession.h"
-#include "game/BaseHandlableObject.h"
+#include "game/HandableCube.h"
 #include "game/Chick.h"
 #include "game/Egg.h"
 #include "game/ExitGate.h"
@@ -116,7 +116,7 @@ LevelModel recordModel(GameSession& s, int levelFrame, int frames, const ModelMa
     m.eggs = eggsInLevel(s);
     for (Chick* c : s.world().findObjectsOfType<Chick>())
         if (c->canMove()) ++m.chicks;
-    for (BaseHandlableObject* c : s.world().findObjectsOfType<BaseHandlableObject>())
+    for (HandableCube* c : s.world().findObjectsOfType<HandableCube>())
         m.cubes.push_back(xz(c->transform().position()));
     if (auto gates = s.world().findObjectsOfType<ExitGate>(); !gates.empty()) {
         m.gate = xz(gates.front()->transform().position());

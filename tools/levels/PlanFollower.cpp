@@ -73,11 +73,13 @@ std::string InputRecorder::script(const std::string& heading) const {
                    (!_frames[k] || (_frames[k]->x == _frames[i]->x && _frames[k]->y == _frames[i]->y));
         };
         while (j + 1 < _frames.size() && same(j + 1)) ++j;
-        if (_frames[i]) {
-            if (i == j)
-                out += fmt::format("frame {} joystick {}\n", i + 1, stickText(*_frames[i]));
-            else
-                out += fmt::format("frame {}-{} joystick {}\n", i + 1, j + 1, stickText(*_frames[i]));
+        // A range lets go after its last frame; a single frame's setting holds on, so a rest after
+        // it needs its release.
+        if (_frames[i] && i < j) {
+            out += fmt::format("frame {}-{} joystick {}\n", i + 1, j + 1, stickText(*_frames[i]));
+        } else if (_frames[i]) {
+            out += fmt::format("frame {} joystick {}\n", i + 1, stickText(*_frames[i]));
+            if (j + 1 < _frames.size() && !_frames[j + 1]) out += fmt::format("frame {} joystick release\n", j + 2);
         }
         i = j + 1;
     }

@@ -48,12 +48,13 @@ template <class F> void forNeighbours(const LevelModel& m, int cell, F&& f) {
         }
 }
 
-// Steps from every cell to the nearest of `goals`, ignoring the guards.
-std::vector<int> distances(const LevelModel& m, const std::vector<int>& goals) {
+// Steps from every cell to the nearest of `goals`, ignoring the guards but not the cells they
+// always reach (`open` 0: in danger in every slot recorded).
+std::vector<int> distances(const LevelModel& m, const std::vector<int>& goals, const std::vector<std::uint8_t>& open) {
     std::vector<int> d(std::size_t(m.cells()), kUnreached);
     std::deque<int> queue;
     for (int g : goals)
-        if (d[std::size_t(g)] != 0) {
+        if (d[std::size_t(g)] != 0 && open[std::size_t(g)]) {
             d[std::size_t(g)] = 0;
             queue.push_back(g);
         }
@@ -61,12 +62,21 @@ std::vector<int> distances(const LevelModel& m, const std::vector<int>& goals) {
         const int c = queue.front();
         queue.pop_front();
         forNeighbours(m, c, [&](int n) {
-            if (d[std::size_t(n)] != kUnreached) return;
+            if (d[std::size_t(n)] != kUnreached || !open[std::size_t(n)]) return;
             d[std::size_t(n)] = d[std::size_t(c)] + 1;
             queue.push_back(n);
         });
     }
     return d;
+}
+
+// Cells that some recorded slot leaves out of danger.
+std::vector<std::uint8_t> sometimesSafe(const LevelModel& m) {
+    std::vector<std::uint8_t> open(std::size_t(m.cells()), 0);
+    for (int s = 0; s < std::max(1, m.slots); ++s)
+        for (int c = 0; c < m.cells(); ++c)
+            if (!open[std::size_t(c)] && !m.isDanger(c, m.firstSlot + s)) open[std::size_t(c)] = 1;
+    return open;
 }
 
 std::vector<int> cellsWithin(const LevelModel& m, host::Vec2 p, float r) {
@@ -100,8 +110,9 @@ SearchResult searchPlan(const LevelModel& m, const SearchRequest& q) {
     }
     std::vector<std::uint8_t> isGate(std::size_t(m.cells()), 0);
     for (int c : q.goalCells.empty() ? gateCells : q.goalCells) isGate[std::size_t(c)] = 1;
-    const std::vector<int> toGoal = q.goalCells.empty() ? std::vector<int>{} : distances(m, q.goalCells);
-    const std::vector<int> toGate = distances(m, gateCells);
+    const std::vector<std::uint8_t> reachable = sometimesSafe(m);
+    const std::vector<int> toGoal = q.goalCells.empty() ? std::vector<int>{} : distances(m, q.goalCells, reachable);
+    const std::vector<int> toGate = distances(m, gateCells, reachable);
     // Egg bits set by standing on a cell, and each egg's distances.
     std::vector<std::uint32_t> eggBits(std::size_t(m.cells()), 0);
     std::vector<std::vector<int>> toEgg;
@@ -109,7 +120,7 @@ SearchResult searchPlan(const LevelModel& m, const SearchRequest& q) {
     for (int e = 0; e < eggs; ++e) {
         const std::vector<int> near = cellsWithin(m, m.eggs[std::size_t(e)], kEggReach);
         for (int c : near) eggBits[std::size_t(c)] |= 1u << e;
-        toEgg.push_back(distances(m, near));
+        toEgg.push_back(distances(m, near, reachable));
         int best = kUnreached;
         for (int c : near) best = std::min(best, toGate[std::size_t(c)]);
         eggToGate.push_back(best);
