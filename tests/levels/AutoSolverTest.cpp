@@ -197,5 +197,38 @@ TEST_F(AutoSolverTest, AGateWalledInIsReportedUnsolvedAndNothingIsWritten) {
     EXPECT_FALSE(std::filesystem::exists(written));
 }
 
+// The written script holds the stick in every frame exactly as recorded: a rest after a single
+// frame's setting needs its release, a range lets go by itself.
+TEST(InputRecorderScript, EveryFrameOfTheScriptHoldsTheRecordedStick) {
+    using Frames = std::vector<std::optional<Vec2>>;
+    const Vec2 a{0.5f, 0.25f}, b{-1, 0}, c{0, 1};
+    const struct {
+        const char* name;
+        Frames frames;
+    } cases[] = {
+        {"a single frame, then rests", {a, std::nullopt, std::nullopt}},
+        {"a run, a rest, a single frame at the end", {a, a, std::nullopt, b}},
+        {"single frames back to back", {a, b, c, std::nullopt}},
+        {"a rest first, then a run", {std::nullopt, a, a, a}},
+    };
+    for (const auto& k : cases) {
+        const std::string text = InputRecorder(k.frames).script("# test\n");
+        host::ScriptParseResult parsed = host::ScriptedInput::parse(text, "test");
+        ASSERT_TRUE(bool(parsed)) << k.name << ": " << parsed.error;
+        std::optional<Vec2> held;
+        for (std::size_t f = 0; f < k.frames.size(); ++f) {
+            for (const host::InputAction& act : parsed.script->actionsAt(int(f) + 1)) {
+                if (act.kind == host::InputActionKind::JoystickSet) held = act.value;
+                if (act.kind == host::InputActionKind::JoystickRelease) held.reset();
+            }
+            ASSERT_EQ(held.has_value(), k.frames[f].has_value()) << k.name << ", frame " << f + 1 << "\n" << text;
+            if (held) {
+                EXPECT_FLOAT_EQ(held->x, k.frames[f]->x) << k.name << ", frame " << f + 1;
+                EXPECT_FLOAT_EQ(held->y, k.frames[f]->y) << k.name << ", frame " << f + 1;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace levels

@@ -292,8 +292,9 @@ int solveAutoAll(const CommandLine& c, const LevelList& list, std::ostream& out)
     int unsolved = 0;
     for (const LevelEntry& l : list.levels) {
         const auto start = std::chrono::steady_clock::now();
-        const AutoResult r = solveAuto(l, options);
+        AutoResult r = solveAuto(l, options);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        measureAutoSlack(l, r, options);
         if (!r.solved) ++unsolved;
         const std::string slack = !r.solved     ? "-"
                                   : r.slack < 0 ? "fails"

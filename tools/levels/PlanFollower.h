@@ -17,6 +17,10 @@ namespace levels {
 // path a script file takes), and written out as a compact script.
 class InputRecorder {
 public:
+    InputRecorder() = default;
+    // A recorder that already holds these frames (frame 1 first), as if it had driven them.
+    explicit InputRecorder(std::vector<std::optional<host::Vec2>> frames)
+        : _frames(std::move(frames)), _held(_frames.empty() ? std::nullopt : _frames.back()) {}
     // Plays one level frame with the stick at `stick` (nullopt: released) and records it.
     void drive(GameSession& session, std::optional<host::Vec2> stick);
     // Plays `frames` again in a fresh game from the level's first frame on.
