@@ -13,7 +13,10 @@
 #include "PlanFollower.h"
 #include "SpaceTimeSearch.h"
 #include "WorldPool.h"
+#include "game/Guard.h"
+#include "game/HandleController.h"
 #include "host/input/ScriptedInput.h"
+#include "view/FieldOfView.h"
 
 namespace levels {
 
@@ -21,7 +24,6 @@ namespace {
 
 using host::Vec2;
 
-constexpr int kHorizon = 60 * 60;     // level frames of guards recorded ahead: a minute
 constexpr float kTolerance = 0.5f;    // units off the plan on the way to a cube
 constexpr int kMaxPlans = 25;         // plans made in one follow: the first and the repairs
 constexpr int kGrace = 5 * 60;        // frames a proving replay runs past the script's end
@@ -84,8 +86,11 @@ struct Candidate {
     int cube = -1;  // index into the model's cubes, -1: no bump
     Vec2 push{};    // the bump's direction (a unit axis)
     int pushFrames = 0;
+    bool carry = false;  // carry the cube to `drop` instead, facing `push` when letting go
+    Vec2 drop{};
     std::string describe() const {
         if (cube < 0) return fmt::format("walk (margins {:.2f}/{:.2f})", margins.guard, margins.sight);
+        if (carry) return fmt::format("carry cube {} to {:.1f} {:.1f}, then walk", cube + 1, drop.x, drop.y);
         return fmt::format("bump cube {} along ({:.0f}, {:.0f}) for {} frames, then walk", cube + 1, push.x, push.y,
                            pushFrames);
     }
@@ -102,8 +107,8 @@ struct Outcome {
 
 class CandidateRun {
 public:
-    CandidateRun(const Source& src, const Candidate& c, long maxSteps, bool trace)
-        : _src(src), _c(c), _maxSteps(maxSteps), _trace(trace) {}
+    CandidateRun(const Source& src, const Candidate& c, long maxSteps, int horizon, bool trace)
+        : _src(src), _c(c), _maxSteps(maxSteps), _horizon(horizon), _trace(trace) {}
 
     Outcome run() {
         _out.reason = attempt();
@@ -158,11 +163,72 @@ private:
         return {};
     }
 
+    // Plans a walk on `m` to within 0.2 of `spot` and follows it (with the finger when `finger`).
+    std::string walkTo(GameSession& g, InputRecorder& rec, const LevelModel& m, Vec2 spot, bool finger) {
+        SearchRequest q = searchRequestFrom(m, g, rec.levelFrames());
+        q.staySlots = 2;
+        for (int c = 0; c < m.cells(); ++c)
+            if (m.isWalkable(c) && (m.centre(c) - spot).magnitude() <= 0.2f) q.goalCells.push_back(c);
+        if (q.goalCells.empty()) return fmt::format("no room to stand at {:.1f} {:.1f}", spot.x, spot.y);
+        SearchResult plan = search(m, q);
+        if (_trace)
+            std::printf("auto %s: walk to %.2f %.2f from level frame %d: %s (%ld steps)\n", _src.name.c_str(), spot.x,
+                        spot.y, rec.levelFrames(), plan.found ? "found" : plan.reason.c_str(), plan.steps);
+        if (!plan.found) return plan.reason;
+        const FollowResult f = followPlan(g, rec, m, plan.path, finger ? 0.7f : kTolerance, 2, finger);
+        if (f.outcome != FollowResult::Outcome::NotCompleted) return f.reason;
+        return {};
+    }
+
+    // Picks the cube up (from the first side a walk reaches), carries it with the finger down to
+    // where it lies at `drop`, turns to face `push` and lets go: the prefix recorded in `rec`.
+    std::string carryCube(GameSession& g, InputRecorder& rec, const LevelModel& idle) {
+        if (std::size_t(_c.cube) >= idle.cubes.size()) return "no such cube";
+        const Vec2 cube = idle.cubes[std::size_t(_c.cube)];
+        const Vec2 axes[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        std::string why = "no side of the cube to stand at";
+        bool reached = false;
+        Vec2 facing{};
+        for (Vec2 a : axes) {
+            const int before = rec.levelFrames();
+            why = walkTo(g, rec, idle, cube - a * (kCubeHalf + kPlayerRadius + 0.25f), false);
+            if (why.empty()) {
+                reached = true;
+                facing = a;
+                break;
+            }
+            if (rec.levelFrames() != before) return "on the way to the cube: " + why;
+        }
+        if (!reached) return why;
+        rec.drive(g, quantizedStick(facing * 0.05f));
+        rec.drive(g, std::nullopt, {fmt::format("touch 0 down {} {}", kFingerOrigin.x, kFingerOrigin.y)});
+        for (int i = 0; i < 50; ++i) rec.drive(g, std::nullopt);
+        Player* player = g.player();
+        HandleController* hands = player ? player->gameObject().getComponent<HandleController>() : nullptr;
+        if (!hands || !hands->handledObject()) return "the cube was not picked up";
+        const host::Vec3 held = hands->handledObject()->position() - player->transform().position();
+        const float reach = std::sqrt(held.x * held.x + held.z * held.z);
+        if (std::string e = walkTo(g, rec, idle, _c.drop - _c.push * reach, true); !e.empty())
+            return "carrying the cube: " + e;
+        const Vec2 turn{kFingerOrigin.x + std::round(_c.push.x * kFingerReach),
+                        kFingerOrigin.y + std::round(_c.push.y * kFingerReach)};
+        rec.drive(g, std::nullopt, {fingerMove(turn)});
+        rec.drive(g, std::nullopt, {fingerMove(kFingerOrigin)});
+        for (int i = 0; i < 6; ++i) rec.drive(g, std::nullopt);
+        rec.drive(g, std::nullopt, {fmt::format("touch 0 up {} {}", kFingerOrigin.x, kFingerOrigin.y)});
+        // Step back, turned away: a player facing the cube from close by would pick it up again.
+        for (int i = 0; i < 8; ++i) rec.drive(g, quantizedStick(-_c.push));
+        // Rest while the cube settles, until a slot begins.
+        for (int i = 0; i < 20 || rec.levelFrames() % LevelModel::kSlotFrames != 0; ++i) rec.drive(g, std::nullopt);
+        if (g.failed() > 0) return "caught while carrying the cube";
+        return {};
+    }
+
     std::string attempt() {
         // The guards as they walk with the player standing still.
         std::unique_ptr<GameSession> a = game();
         if (!a) return _gameError.empty() ? "budget of replays used" : _gameError;
-        LevelModel model = recordModel(*a, 0, kHorizon, _c.margins);
+        LevelModel model = recordModel(*a, 0, _horizon, _c.margins);
         a.reset();
         if (!model.hasGate) return "the level has no gate";
         InputRecorder prefix;
@@ -170,13 +236,25 @@ private:
             // The bump is played in a game of its own, which then records the guards from there.
             std::unique_ptr<GameSession> b = game();
             if (!b) return "budget of replays used";
-            if (std::string e = bump(*b, prefix, model); !e.empty()) return e;
-            model = recordModel(*b, prefix.levelFrames(), kHorizon, _c.margins);
+            if (std::string e = _c.carry ? carryCube(*b, prefix, model) : bump(*b, prefix, model); !e.empty()) return e;
+            model = recordModel(*b, prefix.levelFrames(), _horizon, _c.margins);
+            if (_trace) {
+                std::string where;
+                for (Vec2 p : model.cubes) where += fmt::format(" cube {:.2f} {:.2f}", p.x, p.y);
+                for (Vec2 p : model.eggs) {
+                    int seen = 0;
+                    for (int k = 0; k < model.slots; ++k) seen += model.isDanger(model.cellAt(p), model.firstSlot + k);
+                    where += fmt::format(" egg {:.2f} {:.2f} in danger {} of {} slots", p.x, p.y, seen, model.slots);
+                }
+                const Vec2 at = playerPlace(*b);
+                std::printf("auto %s: after the prefix, player %.2f %.2f%s\n", _src.name.c_str(), at.x, at.y,
+                            where.c_str());
+            }
         }
         std::unique_ptr<GameSession> c = game();
         if (!c) return "budget of replays used";
         InputRecorder rec;
-        rec.replay(*c, prefix.frames());
+        rec.replay(*c, prefix);
         if (c->failed() > 0) return "the bump played again did not repeat";
         if (std::string e = followToGate(*c, rec, model); !e.empty()) return e;
         c.reset();
@@ -194,6 +272,7 @@ private:
     const Source& _src;
     Candidate _c;
     long _maxSteps;
+    int _horizon;
     bool _trace;
     Outcome _out;
     std::string _gameError;
@@ -243,6 +322,22 @@ std::vector<Candidate> cubeCandidates(const Source& src, AutoResult& r) {
                 out.push_back(c);
             }
     }
+    // Carried in front of a sentry's eyes, let go by a player standing beside its fan.
+    for (FieldOfView* f : g->world().findObjectsOfType<FieldOfView>()) {
+        if (!f->isActiveAndEnabled() || f->gameObject().getComponentInParent<Guard>()) continue;
+        const host::Vec3 o = f->transform().position(), fwd = f->transform().forward();
+        const Vec2 ahead = Vec2{fwd.x, fwd.z} / std::max(1e-4f, Vec2{fwd.x, fwd.z}.magnitude());
+        const Vec2 drop = Vec2{o.x, o.z} + ahead * 1.1f;
+        for (std::size_t i = 0; i < cubes.size(); ++i)
+            for (Vec2 side : {Vec2{ahead.y, -ahead.x}, Vec2{-ahead.y, ahead.x}}) {
+                Candidate c;
+                c.cube = int(i);
+                c.carry = true;
+                c.drop = drop;
+                c.push = side;
+                out.push_back(c);
+            }
+    }
     return out;
 }
 
@@ -267,7 +362,7 @@ AutoResult solve(const Source& src, const AutoOptions& o) {
         count = std::min(std::size_t(batch), end - from);
         std::vector<Outcome> outcomes(count);
         runWorlds(count, o.workers, [&](std::size_t i) {
-            outcomes[i] = CandidateRun(src, list[from + i], candidateSteps, o.trace).run();
+            outcomes[i] = CandidateRun(src, list[from + i], candidateSteps, o.horizon, o.trace).run();
         });
         for (std::size_t i = 0; i < count; ++i) {
             const Outcome& out = outcomes[i];

@@ -32,6 +32,8 @@ struct AutoOptions {
     bool measureSlack = false;  // also measure the found solution's slack (Slack.h), up to maxSlack
     int maxSlack = 120;
     bool trace = false;  // prints the plan and the follow to stdout
+    // Level frames of the guards recorded ahead: a solution must reach the gate within them.
+    int horizon = 60 * 60;
 };
 
 struct AutoResult {

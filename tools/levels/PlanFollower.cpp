@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "game/Chick.h"
 #include "host/input/ScriptedInput.h"
 
 namespace levels {
@@ -18,6 +19,8 @@ constexpr float kStepPerFrame = 4.0f / 60.0f;  // units the player walks in a fr
 constexpr float kRestWithin = 0.01f;           // units: closer than this to the plan, the stick rests
 constexpr float kTolerance = 0.5f;             // units off the plan before it is made again
 constexpr int kWaitFrames = 4 * 60;            // rest in the gate this long for the chicks to walk in
+constexpr int kFetches = 2;                    // walks back to a stuck chick in one follow
+constexpr int kGatherFrames = 3 * 60;          // rest after such a walk for the chicks to come near
 
 std::string stickText(Vec2 v) { return fmt::format("{:.3f} {:.3f}", v.x, v.y); }
 
@@ -47,25 +50,31 @@ Vec2 playerPlace(GameSession& s) {
     return {v.x, v.z};
 }
 
-void InputRecorder::drive(GameSession& s, std::optional<Vec2> stick) {
+std::string fingerMove(Vec2 at) { return fmt::format("touch 0 move {} {}", at.x, at.y); }
+
+void InputRecorder::drive(GameSession& s, std::optional<Vec2> stick, const std::vector<std::string>& events) {
     const bool same =
         stick.has_value() == _held.has_value() && (!stick || (stick->x == _held->x && stick->y == _held->y));
-    if (!same) {
-        const std::string text = stick ? "frame 1 joystick " + stickText(*stick) + "\n" : "frame 1 joystick release\n";
+    std::string text;
+    if (!same) text = stick ? "frame 1 joystick " + stickText(*stick) + "\n" : "frame 1 joystick release\n";
+    for (const std::string& e : events) text += "frame 1 " + e + "\n";
+    if (!text.empty()) {
         host::ScriptParseResult parsed = host::ScriptedInput::parse(text, "auto");
         if (parsed) s.input().setScript(std::move(*parsed.script), s.frame());
-        _held = stick;
     }
+    _held = stick;
     _frames.push_back(stick);
+    _events.push_back(events);
     s.step();
 }
 
-void InputRecorder::replay(GameSession& s, const std::vector<std::optional<Vec2>>& frames) {
-    for (const std::optional<Vec2>& f : frames) drive(s, f);
+void InputRecorder::replay(GameSession& s, const InputRecorder& other) {
+    for (std::size_t i = 0; i < other._frames.size(); ++i) drive(s, other._frames[i], other._events[i]);
 }
 
 std::string InputRecorder::script(const std::string& heading) const {
-    std::string out = heading;
+    // Lines by frame; within a frame the joystick first, then the finger, as they were driven.
+    std::vector<std::pair<std::size_t, std::string>> lines;
     for (std::size_t i = 0; i < _frames.size();) {
         std::size_t j = i;
         auto same = [&](std::size_t k) {
@@ -76,19 +85,35 @@ std::string InputRecorder::script(const std::string& heading) const {
         // A range lets go after its last frame; a single frame's setting holds on, so a rest after
         // it needs its release.
         if (_frames[i] && i < j) {
-            out += fmt::format("frame {}-{} joystick {}\n", i + 1, j + 1, stickText(*_frames[i]));
+            lines.emplace_back(i, fmt::format("frame {}-{} joystick {}", i + 1, j + 1, stickText(*_frames[i])));
         } else if (_frames[i]) {
-            out += fmt::format("frame {} joystick {}\n", i + 1, stickText(*_frames[i]));
-            if (j + 1 < _frames.size() && !_frames[j + 1]) out += fmt::format("frame {} joystick release\n", j + 2);
+            lines.emplace_back(i, fmt::format("frame {} joystick {}", i + 1, stickText(*_frames[i])));
+            if (j + 1 < _frames.size() && !_frames[j + 1])
+                lines.emplace_back(j + 1, fmt::format("frame {} joystick release", j + 2));
         }
         i = j + 1;
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out = heading;
+    std::size_t next = 0;
+    for (std::size_t f = 0; f < _frames.size(); ++f) {
+        for (; next < lines.size() && lines[next].first == f; ++next) out += lines[next].second + "\n";
+        for (const std::string& e : _events[f]) out += fmt::format("frame {} {}\n", f + 1, e);
     }
     return out;
 }
 
 FollowResult followPlan(GameSession& s, InputRecorder& rec, const LevelModel& m, const std::vector<PlanStep>& path,
-                        float tolerance, int waitFrames) {
+                        float tolerance, int waitFrames, bool finger) {
     FollowResult r;
+    Vec2 fingerAt = kFingerOrigin;
+    // The finger goes to `to` (when it is not there yet) for the coming frame.
+    auto moveFinger = [&](Vec2 to) {
+        std::vector<std::string> events;
+        if (to.x != fingerAt.x || to.y != fingerAt.y) events.push_back(fingerMove(to));
+        fingerAt = to;
+        rec.drive(s, std::nullopt, events);
+    };
     const int completedBefore = s.completed(), failedBefore = s.failed();
     const int endFrame = path.back().slot * LevelModel::kSlotFrames + waitFrames;
     while (true) {
@@ -114,6 +139,17 @@ FollowResult followPlan(GameSession& s, InputRecorder& rec, const LevelModel& m,
         }
         const Vec2 d = planned(m, path, n + 1) - pos;
         const float len = d.magnitude();
+        if (finger) {
+            // Full speed or nothing: walk when that brings the player nearer the plan.
+            if (len < kStepPerFrame * 0.6f) {
+                moveFinger(kFingerOrigin);
+            } else {
+                const Vec2 u = d / len;
+                moveFinger({kFingerOrigin.x + std::round(u.x * kFingerReach),
+                            kFingerOrigin.y + std::round(u.y * kFingerReach)});
+            }
+            continue;
+        }
         if (len < kRestWithin) {
             rec.drive(s, std::nullopt);
             continue;
@@ -121,6 +157,22 @@ FollowResult followPlan(GameSession& s, InputRecorder& rec, const LevelModel& m,
         const Vec2 wanted = len > kStepPerFrame ? d / len : d / kStepPerFrame;
         rec.drive(s, quantizedStick(wanted));
     }
+}
+
+// The following chick farthest from the player when it is more than 1.5 units away.
+std::optional<Vec2> strayChick(GameSession& g, const LevelModel&) {
+    const Vec2 at = playerPlace(g);
+    std::optional<Vec2> far;
+    float best = 1.5f;
+    for (Chick* c : g.world().findObjectsOfType<Chick>()) {
+        if (!c->canMove()) continue;
+        const Vec2 p{c->transform().position().x, c->transform().position().z};
+        if ((p - at).magnitude() > best) {
+            best = (p - at).magnitude();
+            far = p;
+        }
+    }
+    return far;
 }
 
 SearchRequest searchRequestFrom(const LevelModel& m, GameSession& g, int levelFrame) {
@@ -140,6 +192,7 @@ SearchRequest searchRequestFrom(const LevelModel& m, GameSession& g, int levelFr
 RepairResult followWithRepairs(GameSession& g, InputRecorder& rec, const LevelModel& m, long maxSteps, int maxPlans,
                                bool trace) {
     RepairResult r;
+    int fetched = 0;
     while (r.plans < maxPlans) {
         SearchRequest q = searchRequestFrom(m, g, rec.levelFrames());
         q.maxSteps = std::max(0L, maxSteps - r.steps);
@@ -159,6 +212,25 @@ RepairResult followWithRepairs(GameSession& g, InputRecorder& rec, const LevelMo
             return r;
         }
         r.reason = f.reason;
+        if (f.outcome == FollowResult::Outcome::NotCompleted && fetched < kFetches) {
+            // A chick stuck behind a wall: walk back to it, let the chicks gather, then plan again.
+            ++fetched;
+            if (std::optional<Vec2> chick = strayChick(g, m)) {
+                SearchRequest back = searchRequestFrom(m, g, rec.levelFrames());
+                back.maxSteps = std::max(0L, maxSteps - r.steps);
+                back.staySlots = 2;
+                for (int c = 0; c < m.cells(); ++c)
+                    if (m.isWalkable(c) && (m.centre(c) - *chick).magnitude() <= 1.0f) back.goalCells.push_back(c);
+                const SearchResult walk = searchPlan(m, back);
+                r.steps += walk.steps;
+                if (!walk.found) return r;
+                if (trace) std::printf("auto: %s, fetching a chick\n", f.reason.c_str());
+                if (followPlan(g, rec, m, walk.path, kTolerance, 2).outcome != FollowResult::Outcome::NotCompleted)
+                    return r;
+                for (int i = 0; i < kGatherFrames && strayChick(g, m); ++i) rec.drive(g, std::nullopt);
+                continue;
+            }
+        }
         if (f.outcome != FollowResult::Outcome::Diverged) return r;
         if (trace) std::printf("auto: %s, planning again\n", f.reason.c_str());
     }
