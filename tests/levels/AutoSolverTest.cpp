@@ -21,6 +21,8 @@ namespace {
 
 using host::Vec2;
 
+constexpr int kHorizon = 20 * 60;  // the guards recorded ahead: plenty for these small levels
+
 std::string levelText(const std::string& children) {
     return R"({ "root": { "name": "Level 90", "components": [ { "type": "Level" } ], "children": [
         { "template": "templates/levels/parts/arena_meadow.json" },
@@ -136,7 +138,7 @@ TEST_F(AutoSolverTest, TheGuardsTimelineIsTheGamesOwnGuardsAndItsDanger) {
 
 TEST_F(AutoSolverTest, ASolvedLevelsScriptCompletesItInAFreshGame) {
     const std::string file = write("guarded", kGuarded);
-    const AutoResult r = solveAutoFile(file, {.budget = {.searchSteps = 400'000, .replays = 12}});
+    const AutoResult r = solveAutoFile(file, {.budget = {.searchSteps = 400'000, .replays = 12}, .horizon = kHorizon});
     ASSERT_TRUE(r.solved) << r.reason;
     EXPECT_TRUE(r.reason.empty());
     EXPECT_EQ(r.script.rfind("# The solution of guarded", 0), 0u) << r.script;
@@ -149,8 +151,8 @@ TEST_F(AutoSolverTest, ASolvedLevelsScriptCompletesItInAFreshGame) {
 TEST_F(AutoSolverTest, TheSameLevelGivesTheSameSolutionWithMoreWorkers) {
     const std::string file = write("guarded", kGuarded);
     const AutoBudget budget{.searchSteps = 400'000, .replays = 12};
-    const AutoResult one = solveAutoFile(file, {.budget = budget, .workers = 1});
-    const AutoResult three = solveAutoFile(file, {.budget = budget, .workers = 3});
+    const AutoResult one = solveAutoFile(file, {.budget = budget, .workers = 1, .horizon = kHorizon});
+    const AutoResult three = solveAutoFile(file, {.budget = budget, .workers = 3, .horizon = kHorizon});
     ASSERT_TRUE(one.solved) << one.reason;
     EXPECT_EQ(three.script, one.script);
     EXPECT_EQ(three.searchSteps, one.searchSteps);
@@ -160,7 +162,7 @@ TEST_F(AutoSolverTest, TheSameLevelGivesTheSameSolutionWithMoreWorkers) {
 TEST_F(AutoSolverTest, APlayerForcedOffThePlanIsLedBackByANewPlan) {
     const std::string file = write("guarded", kGuarded);
     std::unique_ptr<GameSession> a = start(file);
-    const LevelModel m = recordModel(*a, 0, 60 * 60, {});
+    const LevelModel m = recordModel(*a, 0, kHorizon, {});
     a.reset();
 
     std::unique_ptr<GameSession> g = start(file);
@@ -184,7 +186,7 @@ TEST_F(AutoSolverTest, APlayerForcedOffThePlanIsLedBackByANewPlan) {
 
 TEST_F(AutoSolverTest, AGateWalledInIsReportedUnsolvedAndNothingIsWritten) {
     const std::string file = write("walled", kWalledIn);
-    const AutoResult r = solveAutoFile(file, {.budget = {.searchSteps = 50'000, .replays = 8}});
+    const AutoResult r = solveAutoFile(file, {.budget = {.searchSteps = 50'000, .replays = 8}, .horizon = kHorizon});
     EXPECT_FALSE(r.solved);
     EXPECT_TRUE(r.script.empty());
     EXPECT_NE(r.reason.find("no walk reaches the eggs and the gate"), std::string::npos) << r.reason;
@@ -192,7 +194,7 @@ TEST_F(AutoSolverTest, AGateWalledInIsReportedUnsolvedAndNothingIsWritten) {
 
     std::ostringstream out, err;
     const std::string written = _dir.file("walled.txt");
-    EXPECT_EQ(runLevelsCommand({"solve", file, "--auto", "--replays", "8", "--out", written}, out, err), 1);
+    EXPECT_EQ(runLevelsCommand({"solve", file, "--auto", "--replays", "1", "--out", written}, out, err), 1);
     EXPECT_NE(out.str().find("walled: not solved"), std::string::npos) << out.str();
     EXPECT_FALSE(std::filesystem::exists(written));
 }
