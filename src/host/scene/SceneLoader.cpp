@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 #include <sstream>
 
 #include "host/content/AssetDatabase.h"
@@ -22,16 +23,19 @@ double now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// What the worker thread hands back: the parsed file, or the reason it could not be.
+// What the worker thread hands back: the parsed file and the templates it places that were not
+// loaded yet, or the reason it could not be parsed.
 struct Parsed {
     std::shared_ptr<const TemplateData> doc;
+    content::ParsedTemplates templates;
     std::string error;
 };
 
 // Runs on the worker: plain file reading and JSON parsing, no engine state.
-Parsed readAndParse(const std::string& fullPath, const std::string& file) {
+Parsed readAndParse(const std::string& assetDir, const std::string& file,
+                    const std::set<std::string, std::less<>>& loadedAssets) {
     Parsed out;
-    std::ifstream in(fullPath, std::ios::binary);
+    std::ifstream in(assetDir + "/" + file, std::ios::binary);
     if (!in) {
         out.error = file + ": file not found";
         return out;
@@ -39,6 +43,7 @@ Parsed readAndParse(const std::string& fullPath, const std::string& file) {
     std::ostringstream text;
     text << in.rdbuf();
     out.doc = content::parseSceneText(text.str(), file, out.error);
+    if (out.doc) out.templates = content::parsePlacedTemplates(*out.doc, assetDir, loadedAssets);
     return out;
 }
 
@@ -87,8 +92,11 @@ SceneLoadOperationPtr SceneLoader::loadSceneAsync(const std::string& name, LoadS
     auto pending = std::make_unique<Pending>();
     pending->op = std::make_shared<SceneLoadOperation>(name, mode);
     pending->file = file;
-    std::string fullPath = (std::filesystem::path(AssetDatabase::root()) / file).string();
-    pending->parsing = std::async(std::launch::async, readAndParse, fullPath, file);
+    // Templates loaded by now are not parsed again; the worker gets its own copy of their names.
+    auto loaded = AssetDatabase::loadedPaths();
+    std::set<std::string, std::less<>> loadedAssets(loaded.begin(), loaded.end());
+    pending->parsing =
+        std::async(std::launch::async, readAndParse, AssetDatabase::root(), file, std::move(loadedAssets));
     auto op = pending->op;
     _operations.push_back(std::move(pending));
     return op;
@@ -193,6 +201,7 @@ bool SceneLoader::advance(Pending& p, double deadline) {
         else if (p.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return false;
         Parsed parsed = p.parsing.get();
+        for (auto& [path, data] : parsed.templates) AssetDatabase::adoptTemplate(path, std::move(data));
         if (!parsed.doc) {
             Log::error(parsed.error);
             op.finish(true);
@@ -229,6 +238,7 @@ bool SceneLoader::buildSlice(Pending& p, double deadline) {
     w._active = p.scene;
     bool more = true;
     int pieces = 0;
+    AssetDatabase::OwnerScope owner(p.scene);
     do {
         more = p.build->step();
         ++pieces;
