@@ -46,8 +46,12 @@ State& state() { return EngineContext::current().state<State>(); }
 
 // Loaders by extension are the program's, not a context's: registered before main (static
 // initialisers) and only read after.
-std::map<std::string, AssetDatabase::Loader, std::less<>>& loaders() {
-    static auto* table = new std::map<std::string, AssetDatabase::Loader, std::less<>>();
+struct LoaderEntry {
+    AssetDatabase::Loader load;
+    bool onWorker = false;
+};
+std::map<std::string, LoaderEntry, std::less<>>& loaders() {
+    static auto* table = new std::map<std::string, LoaderEntry, std::less<>>();
     return *table;
 }
 
@@ -103,8 +107,15 @@ Asset* AssetDatabase::find(std::string_view path) {
     return it == state().loaded.end() ? nullptr : it->second.get();
 }
 
-void AssetDatabase::setLoader(std::string extension, Loader loader) {
-    loaders()[std::move(extension)] = std::move(loader);
+void AssetDatabase::setLoader(std::string extension, Loader loader, bool onWorker) {
+    loaders()[std::move(extension)] = LoaderEntry{std::move(loader), onWorker};
+}
+
+const AssetDatabase::Loader* AssetDatabase::workerLoader(std::string_view path) {
+    auto dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return nullptr;
+    auto it = loaders().find(path.substr(dot));
+    return it != loaders().end() && it->second.onWorker ? &it->second.load : nullptr;
 }
 
 void AssetDatabase::logWrongType(const Asset& asset, const std::type_info& expected) {
@@ -199,10 +210,11 @@ Asset* AssetDatabase::loadFrom(const std::string& path, const std::string& file)
         if (ext == ".json") {
             asset = loadJsonAsset(path, *text);
         } else if (auto loader = loaders().find(ext); loader != loaders().end()) {
-            auto made = loader->second(*text, path, error);
-            if (made)
+            auto made = loader->second.load(*text, path, error);
+            if (made) {
                 asset = store(path, std::move(made));
-            else
+                if (!error.empty()) Log::warning(printable(path + ": " + error));
+            } else
                 fail(path, error.empty() ? std::string("cannot be loaded") : error);
         } else {
             fail(path, "no loader for '" + ext + "' files");
@@ -334,6 +346,16 @@ bool AssetDatabase::heldByProgram(std::string_view path) {
 }
 
 int AssetDatabase::parseCount() { return state().parses; }
+
+void AssetDatabase::adoptAsset(const std::string& path, std::unique_ptr<Asset> asset, const std::string& warning) {
+    auto& s = state();
+    ++s.parses;
+    if (!asset || s.loaded.count(path)) return;
+    Asset* raw = store(path, std::move(asset));
+    if (!warning.empty()) Log::warning(printable(path + ": " + warning));
+    guardedAssetHook(path, "onEnable", [&] { raw->onEnable(); });
+    s.users[path];  // no user yet: the build that asks for it becomes one, or the next collect frees it
+}
 
 std::vector<std::string> AssetDatabase::loadedPaths() {
     std::vector<std::string> out;

@@ -106,8 +106,17 @@ public:
     using Loader =
         std::function<std::unique_ptr<Asset>(std::string_view bytes, const std::string& path, std::string& error)>;
     // Loader for files ending in `extension` (".png"); JSON files are read by the database itself.
-    // Loaders belong to the program: register them before main (a static initialiser).
-    static void setLoader(std::string extension, Loader loader);
+    // Loaders belong to the program: register them before main (a static initialiser). A loader
+    // `onWorker` touches no engine state (no log, no context), so a scene loader's worker may run
+    // it ahead of the build. A loader that succeeds may leave a warning in `error`; it is logged.
+    static void setLoader(std::string extension, Loader loader, bool onWorker = false);
+    // The loader of `path`'s extension when it may run on a worker thread; nullptr otherwise.
+    // Safe to call from any thread once main has begun.
+    static const Loader* workerLoader(std::string_view path);
+    // Stores an asset that a worker made with workerLoader (nullptr: it failed, and the main
+    // thread's load will report it), as if loadAsset had read it; dropped when `path` is loaded
+    // already. Counts as a parse.
+    static void adoptAsset(const std::string& path, std::unique_ptr<Asset> asset, const std::string& warning);
 
     // The text of a file below the root (scene files are read this way); nullopt when missing.
     static std::optional<std::string> readFile(std::string_view path);

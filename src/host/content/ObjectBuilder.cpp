@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "host/content/AssetDatabase.h"
@@ -545,8 +546,70 @@ ParsedTemplates parsePlacedTemplates(const TemplateData& scene, const std::strin
     return out;
 }
 
-// Fields are applied this many components at a time: a step stays small next to one object.
-constexpr std::size_t kFieldsPerStep = 4;
+namespace {
+
+// Every {"asset": path} value below `v`.
+void collectAssetNames(const Json& v, std::vector<std::string>& out) {
+    if (v.is_array()) {
+        for (const Json& e : v) collectAssetNames(e, out);
+    } else if (v.is_object()) {
+        if (auto a = v.find("asset"); a != v.end() && a->is_string() && v.size() == 1) {
+            out.push_back(a->get<std::string>());
+            return;
+        }
+        for (const Json& e : v) collectAssetNames(e, out);
+    }
+}
+
+std::optional<std::string> readWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+}  // namespace
+
+std::vector<PreparedAsset> prepareNamedAssets(const TemplateData& scene, const ParsedTemplates& templates,
+                                              const std::string& assetDir,
+                                              const std::set<std::string, std::less<>>& skip) {
+    std::vector<PreparedAsset> out;
+    std::vector<std::string> queue;
+    collectAssetNames(scene.root, queue);
+    for (auto& [path, data] : templates) collectAssetNames(data->root, queue);
+    std::set<std::string, std::less<>> seen;
+    while (!queue.empty()) {
+        std::string requested = std::move(queue.back());
+        queue.pop_back();
+        std::string path, error;
+        if (!AssetDatabase::normalizePath(requested, path, error) || skip.count(path) || !seen.insert(path).second)
+            continue;
+        if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) {
+            // A data asset is built on the main thread; what it names may be made here.
+            Json doc;
+            if (auto text = readWhole(assetDir + "/" + path); text && parseJson(*text, doc, error))
+                collectAssetNames(doc, queue);
+            continue;
+        }
+        const AssetDatabase::Loader* loader = AssetDatabase::workerLoader(path);
+        if (!loader) continue;
+        auto bytes = readWhole(assetDir + "/" + path);
+        if (!bytes) continue;
+        PreparedAsset prepared{path, nullptr, {}};
+        try {
+            prepared.asset = (*loader)(*bytes, path, prepared.warning);
+        } catch (const std::exception&) {
+            prepared.asset = nullptr;
+        }
+        if (!prepared.asset) prepared.warning.clear();  // the main thread's load reports the failure
+        out.push_back(std::move(prepared));
+    }
+    return out;
+}
+
+// Fields are applied one component at a time: one may load an asset, a step stays small.
+constexpr std::size_t kFieldsPerStep = 1;
 
 struct SceneBuild::Impl {
     Impl(World& world, std::shared_ptr<const TemplateData> doc, std::string file)

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/content/Asset.h"
+
 namespace host {
 
 class GameObject;
@@ -43,6 +45,20 @@ std::shared_ptr<const TemplateData> parseSceneText(std::string_view text, const 
 using ParsedTemplates = std::vector<std::pair<std::string, std::shared_ptr<const TemplateData>>>;
 ParsedTemplates parsePlacedTemplates(const TemplateData& scene, const std::string& assetDir,
                                      const std::set<std::string, std::less<>>& skip);
+
+// An asset made on a loader thread, for AssetDatabase::adoptAsset on the main thread.
+struct PreparedAsset {
+    std::string path;
+    std::unique_ptr<Asset> asset;  // null when the loader failed
+    std::string warning;
+};
+// The assets named by {"asset": path} values in a parsed scene file and its parsed templates, and
+// in the data-asset files those name, whose loaders may run on a worker
+// (AssetDatabase::workerLoader), read from `assetDir` and made; those in `skip` (loaded already)
+// are left out. Like parsePlacedTemplates, it touches no engine state and logs nothing.
+std::vector<PreparedAsset> prepareNamedAssets(const TemplateData& scene, const ParsedTemplates& templates,
+                                              const std::string& assetDir,
+                                              const std::set<std::string, std::less<>>& skip);
 
 // A scene file built a piece at a time, for loads spread over several frames: each step() builds
 // one top-level object (with its children and templates) or applies the fields of a few

@@ -23,11 +23,21 @@ double now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The calling thread's processor time in seconds (wall time where the platform has no such clock).
+double threadCpuNow() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+#endif
+    return now();
+}
+
 // What the worker thread hands back: the parsed file and the templates it places that were not
 // loaded yet, or the reason it could not be parsed.
 struct Parsed {
     std::shared_ptr<const TemplateData> doc;
     content::ParsedTemplates templates;
+    std::vector<content::PreparedAsset> assets;
     std::string error;
 };
 
@@ -43,7 +53,10 @@ Parsed readAndParse(const std::string& assetDir, const std::string& file,
     std::ostringstream text;
     text << in.rdbuf();
     out.doc = content::parseSceneText(text.str(), file, out.error);
-    if (out.doc) out.templates = content::parsePlacedTemplates(*out.doc, assetDir, loadedAssets);
+    if (out.doc) {
+        out.templates = content::parsePlacedTemplates(*out.doc, assetDir, loadedAssets);
+        out.assets = content::prepareNamedAssets(*out.doc, out.templates, assetDir, loadedAssets);
+    }
     return out;
 }
 
@@ -172,19 +185,22 @@ void SceneLoader::onSceneUnloaded(World&, const SceneHandle& scene) {
 }
 
 void SceneLoader::onEndOfFrame(World&) {
+    if (_operations.empty()) return;
     double start = now();
+    double startCpu = threadCpuNow();
     double deadline = start + _frameBudget;
     // Operations finish in start order; a finished one lets the next use what is left of the budget.
     while (!_operations.empty()) {
         Pending& op = *_operations.front();
-        if (!advance(op, deadline)) break;
+        if (!advance(op, start, deadline)) break;
         _operations.erase(_operations.begin());
         if (!_deterministic && now() >= deadline) break;
     }
     _longestSlice = std::max(_longestSlice, now() - start);
+    _longestSliceCpu = std::max(_longestSliceCpu, threadCpuNow() - startCpu);
 }
 
-bool SceneLoader::advance(Pending& p, double deadline) {
+bool SceneLoader::advance(Pending& p, double sliceStart, double deadline) {
     SceneLoadOperation& op = *p.op;
     if (op.isUnload()) {
         if (Scene* scene = sceneByName(op.sceneName())) {
@@ -202,6 +218,8 @@ bool SceneLoader::advance(Pending& p, double deadline) {
             return false;
         Parsed parsed = p.parsing.get();
         for (auto& [path, data] : parsed.templates) AssetDatabase::adoptTemplate(path, std::move(data));
+        for (auto& prepared : parsed.assets)
+            AssetDatabase::adoptAsset(prepared.path, std::move(prepared.asset), prepared.warning);
         if (!parsed.doc) {
             Log::error(parsed.error);
             op.finish(true);
@@ -222,6 +240,8 @@ bool SceneLoader::advance(Pending& p, double deadline) {
     }
     op._progress = 0.9f;
     if (!op.allowSceneActivation()) return false;
+    // The hooks of a whole scene run at once: give them a slice of their own.
+    if (!_deterministic && now() - sliceStart > 0.0005) return false;
     activate(p);
     return true;
 }
@@ -239,10 +259,15 @@ bool SceneLoader::buildSlice(Pending& p, double deadline) {
     bool more = true;
     int pieces = 0;
     AssetDatabase::OwnerScope owner(p.scene);
+    double t = now();
     do {
         more = p.build->step();
         ++pieces;
-    } while (more && (_deterministic ? pieces < _piecesPerSlice : now() < deadline));
+        double after = now();
+        // The estimate follows the dearest recent piece; one stalled by the system fades out.
+        _longestPiece = std::min(_frameBudget / 2, std::max(after - t, _longestPiece * 0.95));
+        t = after;
+    } while (more && (_deterministic ? pieces < _piecesPerSlice : t + _longestPiece < deadline));
     --w._batchDepth;
     for (auto& b : w._batchBehaviours) p.behaviours.push_back(std::move(b));
     w._batchBehaviours = std::move(outerBatch);

@@ -160,6 +160,28 @@ TEST_F(AssetOwnershipTest, BackgroundLoadsShareAndFreeAlike) {
     EXPECT_EQ(log().errors(), 0) << log().dump();
 }
 
+TEST_F(AssetOwnershipTest, ABackgroundLoadMakesTheImagesItNamesOnItsWorker) {
+    namespace fs = std::filesystem;
+    fs::create_directories(_assets.file("sprites"));
+    fs::copy_file(std::string(HATCHWAY_ASSET_DIR) + "/textures/GateStripes.png", _assets.file("sprites/stripes.png"));
+    file("scenes/C.json", R"({"objects": [{"name": "Icon", "components": [
+            {"type": "Image", "fields": {"_sprite": {"asset": "sprites/stripes.png"}}}]}]})");
+    auto& loader = host::SceneLoader::of(world());
+    loader.setDeterministic(true, 1);
+    auto op = loader.loadSceneAsync("C", host::LoadSceneMode::Additive);
+    frames(1);
+    // One piece built (the object); its fields, which name the image, are not set yet.
+    ASSERT_FALSE(op->isDone());
+    EXPECT_NE(AssetDatabase::find("sprites/stripes.png"), nullptr) << "made on the worker, before the build asks";
+    const int parses = AssetDatabase::parseCount();
+    while (!op->isDone()) frames(1);
+    EXPECT_EQ(AssetDatabase::parseCount(), parses) << "the build found it made";
+    EXPECT_EQ(AssetDatabase::userCount("sprites/stripes.png"), 1);
+    unload("C");
+    EXPECT_EQ(AssetDatabase::find("sprites/stripes.png"), nullptr);
+    EXPECT_EQ(log().errors(), 0) << log().dump();
+}
+
 TEST_F(AssetOwnershipTest, WhatTheProgramLoadsOrKeepsIsNeverFreed) {
     // Loaded by code: held. Used by a scene whose object survives scene loads: kept with it.
     auto* b = AssetDatabase::load<OwnedData>("data/b.json");
