@@ -1,8 +1,10 @@
 // Cost of switching to the start scene in the background: the scene loader reads and parses
-// assets/scenes/Main.json on its worker, builds the objects at the ends of frames within the frame
-// budget (4 ms), and activates the scene once built. The time is the whole load, frames included;
-// "longest_slice_ms" is the longest main-thread slice the loader took (building or activating),
-// which is what a player would feel as a stalled frame.
+// assets/scenes/Main.json (with the templates it places and the images and clips it names) on its
+// worker, builds the objects at the ends of frames within the frame budget (3 ms), and activates
+// the scene once built. The time is the whole load, frames included; "longest_slice_ms" is the
+// longest main-thread slice the loader took (building or activating), which is what a player would
+// feel as a stalled frame, and "longest_slice_cpu_ms" the same in the main thread's processor time,
+// which leaves out the time a busy machine gave to other programs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ void BM_SceneLoadMain(benchmark::State& state) {
     host::installContentLoader();
     const std::string dataDir = (std::filesystem::temp_directory_path() / "hatchway-bench-scenes").string();
     host::Files::setPersistentDataPath(dataDir);
-    double longest = 0.0;
+    double longest = 0.0, longestCpu = 0.0;
     int frames = 0;
     for (auto _ : state) {
         host::World world;
@@ -42,12 +44,14 @@ void BM_SceneLoadMain(benchmark::State& state) {
             ++frames;
         }
         longest = std::max(longest, loader.longestSlice());
+        longestCpu = std::max(longestCpu, loader.longestSliceCpu());
         state.PauseTiming();
         world.quit();
         host::AssetDatabase::unloadAll();
         state.ResumeTiming();
     }
     state.counters["longest_slice_ms"] = longest * 1000.0;
+    state.counters["longest_slice_cpu_ms"] = longestCpu * 1000.0;
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     std::error_code ignored;
     std::filesystem::remove_all(dataDir, ignored);

@@ -36,7 +36,7 @@ protected:
         manager = Vantor::SceneManager::instance();
     }
     ~SceneFixture() override {
-        world().quit();
+        if (_world) world().quit();  // a test that renders has dropped its world already
         host::AssetDatabase::unloadAll();
         host::AssetDatabase::setRoot({});
     }

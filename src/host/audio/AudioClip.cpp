@@ -23,8 +23,9 @@ namespace {
     auto loader = [](std::string_view bytes, const std::string& path, std::string& error) {
         return std::unique_ptr<Asset>(AudioClip::decode(bytes, path, error));
     };
-    AssetDatabase::setLoader(".wav", loader);
-    AssetDatabase::setLoader(".ogg", loader);
+    // Decoding touches no engine state: a scene loader's worker may run it.
+    AssetDatabase::setLoader(".wav", loader, true);
+    AssetDatabase::setLoader(".ogg", loader, true);
     return true;
 }();
 

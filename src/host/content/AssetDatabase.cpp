@@ -1,7 +1,9 @@
 #include "host/content/AssetDatabase.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "host/content/ContentErrors.h"
 #include "host/content/ContentJson.h"
@@ -22,18 +24,34 @@ namespace host {
 
 namespace {
 
+// Who uses one loaded asset (AssetDatabase.h): the scenes, the program, and what it loaded itself.
+struct Use {
+    std::vector<const void*> owners;
+    bool held = false;
+    std::vector<std::string> uses;  // asset paths loaded while this asset was being loaded
+};
+
 // The assets of one engine context. They go with the context, without hooks (unloadAll runs them).
 struct State {
     std::string root = HATCHWAY_ASSET_DIR;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> loaded;
+    std::map<std::string, Use, std::less<>> users;
+    const void* owner = nullptr;        // the open OwnerScope's; null: the program
+    std::vector<std::string> building;  // assets being loaded, innermost last
+    int holds = 0;
+    int parses = 0;
 };
 
 State& state() { return EngineContext::current().state<State>(); }
 
 // Loaders by extension are the program's, not a context's: registered before main (static
 // initialisers) and only read after.
-std::map<std::string, AssetDatabase::Loader, std::less<>>& loaders() {
-    static auto* table = new std::map<std::string, AssetDatabase::Loader, std::less<>>();
+struct LoaderEntry {
+    AssetDatabase::Loader load;
+    bool onWorker = false;
+};
+std::map<std::string, LoaderEntry, std::less<>>& loaders() {
+    static auto* table = new std::map<std::string, LoaderEntry, std::less<>>();
     return *table;
 }
 
@@ -89,8 +107,15 @@ Asset* AssetDatabase::find(std::string_view path) {
     return it == state().loaded.end() ? nullptr : it->second.get();
 }
 
-void AssetDatabase::setLoader(std::string extension, Loader loader) {
-    loaders()[std::move(extension)] = std::move(loader);
+void AssetDatabase::setLoader(std::string extension, Loader loader, bool onWorker) {
+    loaders()[std::move(extension)] = LoaderEntry{std::move(loader), onWorker};
+}
+
+const AssetDatabase::Loader* AssetDatabase::workerLoader(std::string_view path) {
+    auto dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) return nullptr;
+    auto it = loaders().find(path.substr(dot));
+    return it != loaders().end() && it->second.onWorker ? &it->second.load : nullptr;
 }
 
 void AssetDatabase::logWrongType(const Asset& asset, const std::type_info& expected) {
@@ -169,19 +194,27 @@ Asset* loadJsonAsset(const std::string& path, std::string_view text) {
 
 Asset* AssetDatabase::loadFrom(const std::string& path, const std::string& file) {
     auto& s = state();
+    // What this asset loads while it is built is used by whoever uses it.
+    s.building.push_back(path);
+    struct Pop {
+        State& s;
+        ~Pop() { s.building.pop_back(); }
+    } pop{s};
     try {
         auto text = Files::readAll(file);
         if (!text) return fail(path, "file not found"), nullptr;
+        ++s.parses;
         std::string error;
         std::string ext = std::filesystem::path(path).extension().string();
         Asset* asset = nullptr;
         if (ext == ".json") {
             asset = loadJsonAsset(path, *text);
         } else if (auto loader = loaders().find(ext); loader != loaders().end()) {
-            auto made = loader->second(*text, path, error);
-            if (made)
+            auto made = loader->second.load(*text, path, error);
+            if (made) {
                 asset = store(path, std::move(made));
-            else
+                if (!error.empty()) Log::warning(printable(path + ": " + error));
+            } else
                 fail(path, error.empty() ? std::string("cannot be loaded") : error);
         } else {
             fail(path, "no loader for '" + ext + "' files");
@@ -198,8 +231,17 @@ Asset* AssetDatabase::loadAsset(std::string_view requested) {
     std::string path, error;
     if (!normalizePath(requested, path, error)) return fail(std::string(requested), error), nullptr;
     auto& s = state();
-    if (auto it = s.loaded.find(path); it != s.loaded.end()) return it->second.get();
-    return loadFrom(path, s.root + "/" + path);
+    if (!s.building.empty() && s.building.back() != path) {
+        auto& uses = s.users[s.building.back()].uses;
+        if (std::find(uses.begin(), uses.end(), path) == uses.end()) uses.push_back(path);
+    }
+    Asset* asset = nullptr;
+    if (auto it = s.loaded.find(path); it != s.loaded.end())
+        asset = it->second.get();
+    else
+        asset = loadFrom(path, s.root + "/" + path);
+    if (asset) acquire(path);
+    return asset;
 }
 
 Asset* AssetDatabase::loadFile(const std::string& file) {
@@ -211,13 +253,128 @@ Asset* AssetDatabase::loadFile(const std::string& file) {
     if (!inRoot.empty() && *inRoot.begin() != "..") return loadAsset(inRoot.generic_string());
     // An absolute key: no asset path of a content file can name it (they are relative).
     const std::string key = absolute.generic_string();
-    if (auto it = state().loaded.find(key); it != state().loaded.end()) return it->second.get();
-    return loadFrom(key, key);
+    Asset* asset = nullptr;
+    if (auto it = state().loaded.find(key); it != state().loaded.end())
+        asset = it->second.get();
+    else
+        asset = loadFrom(key, key);
+    if (asset) acquire(key);
+    return asset;
+}
+
+namespace {
+
+void markUsed(State& s, const std::string& path, const void* owner, std::set<std::string>& seen) {
+    if (!seen.insert(path).second) return;
+    Use& use = s.users[path];
+    if (owner) {
+        if (std::find(use.owners.begin(), use.owners.end(), owner) == use.owners.end()) use.owners.push_back(owner);
+    } else {
+        use.held = true;
+    }
+    auto uses = use.uses;  // the map may grow below
+    for (auto& dependency : uses) markUsed(s, dependency, owner, seen);
+}
+
+}  // namespace
+
+void AssetDatabase::acquire(const std::string& path) {
+    auto& s = state();
+    // Asked for again by a user it already has: nothing changes (its dependencies were marked then).
+    if (auto it = s.users.find(path); it != s.users.end()) {
+        const Use& use = it->second;
+        if (s.owner ? std::find(use.owners.begin(), use.owners.end(), s.owner) != use.owners.end() : use.held) return;
+    }
+    std::set<std::string> seen;
+    markUsed(s, path, s.owner, seen);
+}
+
+AssetDatabase::OwnerScope::OwnerScope(const void* owner) : _previous(state().owner) { state().owner = owner; }
+AssetDatabase::OwnerScope::~OwnerScope() { state().owner = _previous; }
+
+AssetDatabase::Hold::Hold() { ++state().holds; }
+AssetDatabase::Hold::~Hold() {
+    if (--state().holds == 0) collect();
+}
+
+void AssetDatabase::releaseOwner(const void* owner) {
+    auto& s = state();
+    bool released = false;
+    for (auto& [path, use] : s.users) {
+        auto it = std::find(use.owners.begin(), use.owners.end(), owner);
+        if (it != use.owners.end()) use.owners.erase(it), released = true;
+    }
+    if (released && s.holds == 0) collect();
+}
+
+void AssetDatabase::shareOwner(const void* from, const void* to) {
+    for (auto& [path, use] : state().users) {
+        auto& o = use.owners;
+        if (std::find(o.begin(), o.end(), from) != o.end() && std::find(o.begin(), o.end(), to) == o.end())
+            o.push_back(to);
+    }
+}
+
+void AssetDatabase::collect() {
+    auto& s = state();
+    std::vector<std::pair<std::string, std::unique_ptr<Asset>>> freed;
+    for (auto it = s.users.begin(); it != s.users.end();) {
+        if (!it->second.owners.empty() || it->second.held) {
+            ++it;
+            continue;
+        }
+        if (auto a = s.loaded.find(it->first); a != s.loaded.end()) {
+            freed.emplace_back(it->first, std::move(a->second));
+            s.loaded.erase(a);
+        }
+        it = s.users.erase(it);
+    }
+    // Hooks run once the tables are consistent: one may load assets again.
+    for (auto& [path, asset] : freed) guardedAssetHook(path, "onDisable", [&a = asset] { a->onDisable(); });
+}
+
+int AssetDatabase::userCount(std::string_view path) {
+    auto& s = state();
+    auto it = s.users.find(path);
+    return it == s.users.end() || !s.loaded.count(it->first) ? 0 : int(it->second.owners.size());
+}
+
+bool AssetDatabase::heldByProgram(std::string_view path) {
+    auto& s = state();
+    auto it = s.users.find(path);
+    return it != s.users.end() && it->second.held;
+}
+
+int AssetDatabase::parseCount() { return state().parses; }
+
+void AssetDatabase::adoptAsset(const std::string& path, std::unique_ptr<Asset> asset, const std::string& warning) {
+    auto& s = state();
+    ++s.parses;
+    if (!asset || s.loaded.count(path)) return;
+    Asset* raw = store(path, std::move(asset));
+    if (!warning.empty()) Log::warning(printable(path + ": " + warning));
+    guardedAssetHook(path, "onEnable", [&] { raw->onEnable(); });
+    s.users[path];  // no user yet: the build that asks for it becomes one, or the next collect frees it
+}
+
+std::vector<std::string> AssetDatabase::loadedPaths() {
+    std::vector<std::string> out;
+    for (auto& [path, asset] : state().loaded) out.push_back(path);
+    return out;
+}
+
+void AssetDatabase::adoptTemplate(const std::string& path, std::shared_ptr<const TemplateData> data) {
+    auto& s = state();
+    ++s.parses;
+    if (s.loaded.count(path)) return;
+    store(path, std::make_unique<ObjectTemplate>(std::move(data)));
+    s.users[path];  // no user yet: the build that asked for it becomes one, or the next collect frees it
 }
 
 void AssetDatabase::unloadAll() {
     auto loaded = std::move(state().loaded);
     state().loaded.clear();
+    state().users.clear();
     for (auto& [path, asset] : loaded) guardedAssetHook(path, "onDisable", [&a = asset] { a->onDisable(); });
     loaded.clear();
 }

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <deque>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "host/content/AssetDatabase.h"
 #include "host/content/ContentJson.h"
@@ -63,13 +66,28 @@ struct PendingFields {
     std::string where;  // "object 'A/B', component 'Mover'"
 };
 
+// Builds object entries one object at a time: an entry's children and a placement's template are
+// queued as further work rather than built by recursion, so a caller can stop between any two
+// objects (SceneBuild spreads a scene over frames this way) and resume later. The objects come out
+// in the order a depth-first walk of the file gives, as do the pending fields.
 class Builder {
 public:
     explicit Builder(World& world) : _world(world) {}
 
-    GameObject* entry(const Json& e, Transform* parent, FileScope& scope, const std::string& parentPath,
-                      const std::string& label, int depth);
-    GameObject* instantiate(const ObjectTemplate& tmpl, Transform* parent, int depth);
+    // Queues the entry `e` as the next work; its object lands in the returned slot (null when it
+    // could not be built).
+    std::size_t queueEntry(const Json& e, Transform* parent, FileScope& scope, std::string parentPath,
+                           std::string label, int depth);
+    // Queues a template's tree under `parent`; its root lands in the returned slot.
+    std::size_t queueTemplate(const ObjectTemplate& tmpl, const std::string& file, Transform* parent, int depth);
+    // Does one piece of the queued work (at most one object); false once the queue is empty.
+    bool stepObject();
+    void buildQueued() {
+        while (stepObject()) {
+        }
+    }
+    GameObject* slot(std::size_t i) const { return _slots[i]; }
+
     void applyFields() { applyFields(0, _pending.size()); }
     // Applies the pending fields [from, from + count) (clamped); returns how many were applied.
     std::size_t applyFields(std::size_t from, std::size_t count);
@@ -80,8 +98,29 @@ public:
     GameObject* firstCreated() const { return _first.get(); }
 
 private:
-    GameObject* placement(const Json& e, Transform* parent, FileScope& outer, const std::string& parentPath,
-                          const std::string& label, int depth);
+    // Queued work, done last-in first-out. Entry builds one object and queues its children;
+    // a placement's entry queues Placed, TemplateDone and the template root's Entry, which run in
+    // the reverse order: the template's tree, then the end of its build, then the placing file's
+    // members, additions and (once the added children are built) Overrides.
+    struct Task {
+        enum Kind { Entry, TemplateDone, Placed, Overrides } kind;
+        const Json* e = nullptr;
+        Transform* parent = nullptr;
+        FileScope* scope =
+            nullptr;  // Entry: the file's; Placed, Overrides: the placing file's; TemplateDone: the template's
+        std::string parentPath;  // Overrides: the placed root's path
+        std::string label;       // Placed: the path shown in messages; Overrides: the template path
+        int depth = 0;
+        std::size_t out = 0;    // slot of the object this work yields
+        std::size_t inner = 0;  // Placed, TemplateDone, Overrides: slot of the template's root
+    };
+    std::size_t newSlot() {
+        _slots.push_back(nullptr);
+        return _slots.size() - 1;
+    }
+    void runEntry(Task& t);
+    void startPlacement(Task& t);
+    void runPlaced(Task& t);
     GameObject* create(const std::string& name, Transform* parent) {
         GameObject* go = _world.createObject(name, parent);
         if (!_first) _first = go;
@@ -108,22 +147,65 @@ private:
     std::deque<FileScope> _scopes;  // stable addresses for PendingFields
     std::vector<PendingFields> _pending;
     std::vector<std::string> _templateStack;  // templates being built, outermost first
+    std::vector<Task> _tasks;
+    std::vector<GameObject*> _slots;
     Ref<GameObject> _first;
     bool _failed = false;
 };
 
-GameObject* Builder::entry(const Json& e, Transform* parent, FileScope& scope, const std::string& parentPath,
-                           const std::string& label, int depth) {
-    std::string where = parentPath.empty() ? label : objectContext(parentPath) + ": " + label;
-    if (depth > kMaxDepth)
-        return broken(scope.file, where, fmt::format("objects nested deeper than {} levels", kMaxDepth)), nullptr;
-    if (!e.is_object()) return broken(scope.file, where, "expected an object entry" + got(e)), nullptr;
-    if (e.contains("template")) return placement(e, parent, scope, parentPath, label, depth);
+std::size_t Builder::queueEntry(const Json& e, Transform* parent, FileScope& scope, std::string parentPath,
+                                std::string label, int depth) {
+    std::size_t out = newSlot();
+    Task t{Task::Entry, &e, parent, &scope, std::move(parentPath), std::move(label), depth, out, 0};
+    _tasks.push_back(std::move(t));
+    return out;
+}
+
+std::size_t Builder::queueTemplate(const ObjectTemplate& tmpl, const std::string& file, Transform* parent, int depth) {
+    _templateStack.push_back(file);
+    FileScope& scope = addScope(file, true);
+    std::size_t root = newSlot();
+    _tasks.push_back(Task{Task::TemplateDone, nullptr, nullptr, &scope, {}, {}, 0, root, root});
+    _tasks.push_back(Task{Task::Entry, &tmpl.data().root, parent, &scope, {}, "root", depth, root, 0});
+    return root;
+}
+
+bool Builder::stepObject() {
+    if (_tasks.empty()) return false;
+    Task t = std::move(_tasks.back());
+    _tasks.pop_back();
+    switch (t.kind) {
+        case Task::Entry:
+            runEntry(t);
+            break;
+        case Task::TemplateDone:
+            _templateStack.pop_back();
+            if (GameObject* root = _slots[t.inner]) t.scope->tops.push_back(root);
+            break;
+        case Task::Placed:
+            runPlaced(t);
+            break;
+        case Task::Overrides:
+            if (GameObject* root = _slots[t.inner]) overrides(*t.e, *root, *t.scope, t.parentPath, t.label);
+            break;
+    }
+    return !_tasks.empty();
+}
+
+void Builder::runEntry(Task& t) {
+    const Json& e = *t.e;
+    FileScope& scope = *t.scope;
+    std::string where = t.parentPath.empty() ? t.label : objectContext(t.parentPath) + ": " + t.label;
+    if (t.depth > kMaxDepth)
+        return broken(scope.file, where, fmt::format("objects nested deeper than {} levels", kMaxDepth));
+    if (!e.is_object()) return broken(scope.file, where, "expected an object entry" + got(e));
+    if (e.contains("template")) return startPlacement(t);
     auto name = e.find("name");
     if (name == e.end() || !name->is_string())
-        return broken(scope.file, where, "an object entry needs a \"name\" string"), nullptr;
-    GameObject* go = create(name->get<std::string>(), parent);
-    std::string path = join(parentPath, go->name());
+        return broken(scope.file, where, "an object entry needs a \"name\" string");
+    GameObject* go = create(name->get<std::string>(), t.parent);
+    _slots[t.out] = go;
+    std::string path = join(t.parentPath, go->name());
     for (auto& [key, value] : e.items()) {
         if (key == "name" || key == "components" || key == "children") continue;
         if (!objectMember(key, value, *go, scope.file, path))
@@ -132,60 +214,67 @@ GameObject* Builder::entry(const Json& e, Transform* parent, FileScope& scope, c
                                         : "unknown member '" + key + "'");
     }
     if (auto c = e.find("components"); c != e.end()) components(*c, *go, scope, path);
-    if (auto c = e.find("children"); c != e.end()) children(*c, *go, scope, path, depth);
-    return go;
+    if (auto c = e.find("children"); c != e.end()) children(*c, *go, scope, path, t.depth);
 }
 
-GameObject* Builder::placement(const Json& e, Transform* parent, FileScope& outer, const std::string& parentPath,
-                               const std::string& label, int depth) {
-    std::string where = parentPath.empty() ? label : objectContext(parentPath) + ": " + label;
-    const Json& t = e["template"];
+void Builder::startPlacement(Task& t) {
+    const Json& e = *t.e;
+    FileScope& outer = *t.scope;
+    std::string where = t.parentPath.empty() ? t.label : objectContext(t.parentPath) + ": " + t.label;
+    const Json& tp = e["template"];
     std::string templatePath, error;
-    if (!t.is_string()) return broken(outer.file, where, "'template' must be an asset path" + got(t)), nullptr;
-    if (!AssetDatabase::normalizePath(t.get_ref<const std::string&>(), templatePath, error))
-        return broken(outer.file, where, "template '" + t.get<std::string>() + "': " + error), nullptr;
+    if (!tp.is_string()) return broken(outer.file, where, "'template' must be an asset path" + got(tp));
+    if (!AssetDatabase::normalizePath(tp.get_ref<const std::string&>(), templatePath, error))
+        return broken(outer.file, where, "template '" + tp.get<std::string>() + "': " + error);
     auto name = e.find("name");
     std::string shownPath =
-        join(parentPath, name != e.end() && name->is_string() ? name->get<std::string>() : templatePath);
+        join(t.parentPath, name != e.end() && name->is_string() ? name->get<std::string>() : templatePath);
     if (std::find(_templateStack.begin(), _templateStack.end(), templatePath) != _templateStack.end()) {
         std::string chain;
         for (auto& p : _templateStack) chain += p + " -> ";
-        return broken(outer.file, objectContext(shownPath), "template cycle: " + chain + templatePath), nullptr;
+        return broken(outer.file, objectContext(shownPath), "template cycle: " + chain + templatePath);
     }
     auto* tmpl = AssetDatabase::load<ObjectTemplate>(templatePath);
     if (!tmpl)
-        return broken(outer.file, objectContext(shownPath), "template '" + templatePath + "' could not be loaded"),
-               nullptr;
-    GameObject* root = instantiate(*tmpl, parent, depth + 1);
-    if (!root) return nullptr;
+        return broken(outer.file, objectContext(shownPath), "template '" + templatePath + "' could not be loaded");
+    std::string file = tmpl->assetPath().empty() ? std::string("(template made in code)") : tmpl->assetPath();
+    // Placed runs after the template's tree is built (the queue is last-in first-out).
+    std::size_t placedAt = _tasks.size();
+    _tasks.push_back(Task{Task::Placed, &e, t.parent, &outer, t.parentPath, shownPath, t.depth, t.out, 0});
+    std::size_t root = queueTemplate(*tmpl, file, t.parent, t.depth + 1);
+    _tasks[placedAt].inner = root;
+}
+
+void Builder::runPlaced(Task& t) {
+    const Json& e = *t.e;
+    FileScope& outer = *t.scope;
+    GameObject* root = _slots[t.inner];
+    if (!root) return;
+    auto name = e.find("name");
     if (name != e.end()) {
         if (name->is_string())
             root->setName(name->get<std::string>());
         else
-            logError(outer.file, objectContext(shownPath), "member 'name': expected a string" + got(*name));
+            logError(outer.file, objectContext(t.label), "member 'name': expected a string" + got(*name));
     }
-    std::string path = join(parentPath, root->name());
+    _slots[t.out] = root;
+    std::string path = join(t.parentPath, root->name());
     for (auto& [key, value] : e.items()) {
         if (key == "template" || key == "name" || key == "components" || key == "children" || key == "overrides")
             continue;
         if (!objectMember(key, value, *root, outer.file, path))
             logError(outer.file, objectContext(path), "unknown member '" + key + "'");
     }
-    // Additions and overrides are written in the placing file and read in its scope.
+    // Additions and overrides are written in the placing file and read in its scope; the overrides
+    // come after the added children are built.
     if (auto c = e.find("components"); c != e.end()) components(*c, *root, outer, path);
-    if (auto c = e.find("children"); c != e.end()) children(*c, *root, outer, path, depth);
-    if (auto o = e.find("overrides"); o != e.end()) overrides(*o, *root, outer, path, templatePath);
-    return root;
-}
-
-GameObject* Builder::instantiate(const ObjectTemplate& tmpl, Transform* parent, int depth) {
-    std::string file = tmpl.assetPath().empty() ? std::string("(template made in code)") : tmpl.assetPath();
-    _templateStack.push_back(file);
-    FileScope& scope = addScope(file, true);
-    GameObject* root = entry(tmpl.data().root, parent, scope, "", "root", depth);
-    if (root) scope.tops.push_back(root);
-    _templateStack.pop_back();
-    return root;
+    if (auto o = e.find("overrides"); o != e.end()) {
+        std::string templatePath;
+        std::string error;
+        AssetDatabase::normalizePath(e["template"].get_ref<const std::string&>(), templatePath, error);
+        _tasks.push_back(Task{Task::Overrides, &*o, nullptr, &outer, path, templatePath, 0, t.out, t.inner});
+    }
+    if (auto c = e.find("children"); c != e.end()) children(*c, *root, outer, path, t.depth);
 }
 
 bool Builder::objectMember(const std::string& key, const Json& v, GameObject& go, const std::string& file,
@@ -285,8 +374,9 @@ void Builder::components(const Json& list, GameObject& go, FileScope& scope, con
 
 void Builder::children(const Json& list, GameObject& go, FileScope& scope, const std::string& path, int depth) {
     if (!list.is_array()) return broken(scope.file, objectContext(path), "'children' must be an array" + got(list));
-    for (std::size_t i = 0; i < list.size(); ++i)
-        entry(list[i], &go.transform(), scope, path, fmt::format("children[{}]", i), depth + 1);
+    // Queued last first, so the first child is built first.
+    for (std::size_t i = list.size(); i-- > 0;)
+        queueEntry(list[i], &go.transform(), scope, path, fmt::format("children[{}]", i), depth + 1);
 }
 
 void Builder::overrides(const Json& list, GameObject& root, FileScope& scope, const std::string& path,
@@ -383,9 +473,11 @@ bool buildScene(World& world, std::string_view text, const std::string& file) {
             if (key != "objects") logContentError(file, "unknown member '" + key + "'");
         Builder builder(world);
         FileScope& scope = builder.addScope(file, false);
-        for (std::size_t i = 0; i < objects->size(); ++i)
-            if (GameObject* go = builder.entry((*objects)[i], nullptr, scope, "", fmt::format("objects[{}]", i), 0))
-                scope.tops.push_back(go);
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            std::size_t out = builder.queueEntry((*objects)[i], nullptr, scope, "", fmt::format("objects[{}]", i), 0);
+            builder.buildQueued();
+            if (GameObject* go = builder.slot(out)) scope.tops.push_back(go);
+        }
         if (builder.failed()) return false;
         builder.applyFields();
         return true;
@@ -411,8 +503,113 @@ std::shared_ptr<const TemplateData> parseSceneText(std::string_view text, const 
     }
 }
 
-// Fields are applied this many components at a time: a step stays small next to one object.
-constexpr std::size_t kFieldsPerStep = 16;
+namespace {
+
+// Every "template" path of the object entries below `v` (placements sit anywhere in a tree).
+void collectPlacements(const Json& v, std::vector<std::string>& out) {
+    if (v.is_array()) {
+        for (const Json& e : v) collectPlacements(e, out);
+    } else if (v.is_object()) {
+        if (auto t = v.find("template"); t != v.end() && t->is_string()) out.push_back(t->get<std::string>());
+        for (const char* key : {"root", "objects", "children"})
+            if (auto c = v.find(key); c != v.end()) collectPlacements(*c, out);
+    }
+}
+
+}  // namespace
+
+ParsedTemplates parsePlacedTemplates(const TemplateData& scene, const std::string& assetDir,
+                                     const std::set<std::string, std::less<>>& skip) {
+    ParsedTemplates out;
+    std::set<std::string, std::less<>> seen;
+    std::vector<std::string> queue;
+    collectPlacements(scene.root, queue);
+    while (!queue.empty()) {
+        std::string requested = std::move(queue.back());
+        queue.pop_back();
+        std::string path, error;
+        if (!AssetDatabase::normalizePath(requested, path, error) || skip.count(path) || !seen.insert(path).second)
+            continue;
+        std::ifstream in(assetDir + "/" + path, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto data = std::make_shared<TemplateData>();
+        Json doc;
+        if (!parseJson(text.str(), doc, error) || !doc.is_object() || doc.size() != 1 || !doc.contains("root") ||
+            !doc["root"].is_object())
+            continue;
+        data->root = std::move(doc["root"]);
+        collectPlacements(data->root, queue);
+        out.emplace_back(std::move(path), std::move(data));
+    }
+    return out;
+}
+
+namespace {
+
+// Every {"asset": path} value below `v`.
+void collectAssetNames(const Json& v, std::vector<std::string>& out) {
+    if (v.is_array()) {
+        for (const Json& e : v) collectAssetNames(e, out);
+    } else if (v.is_object()) {
+        if (auto a = v.find("asset"); a != v.end() && a->is_string() && v.size() == 1) {
+            out.push_back(a->get<std::string>());
+            return;
+        }
+        for (const Json& e : v) collectAssetNames(e, out);
+    }
+}
+
+std::optional<std::string> readWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+}  // namespace
+
+std::vector<PreparedAsset> prepareNamedAssets(const TemplateData& scene, const ParsedTemplates& templates,
+                                              const std::string& assetDir,
+                                              const std::set<std::string, std::less<>>& skip) {
+    std::vector<PreparedAsset> out;
+    std::vector<std::string> queue;
+    collectAssetNames(scene.root, queue);
+    for (auto& [path, data] : templates) collectAssetNames(data->root, queue);
+    std::set<std::string, std::less<>> seen;
+    while (!queue.empty()) {
+        std::string requested = std::move(queue.back());
+        queue.pop_back();
+        std::string path, error;
+        if (!AssetDatabase::normalizePath(requested, path, error) || skip.count(path) || !seen.insert(path).second)
+            continue;
+        if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) {
+            // A data asset is built on the main thread; what it names may be made here.
+            Json doc;
+            if (auto text = readWhole(assetDir + "/" + path); text && parseJson(*text, doc, error))
+                collectAssetNames(doc, queue);
+            continue;
+        }
+        const AssetDatabase::Loader* loader = AssetDatabase::workerLoader(path);
+        if (!loader) continue;
+        auto bytes = readWhole(assetDir + "/" + path);
+        if (!bytes) continue;
+        PreparedAsset prepared{path, nullptr, {}};
+        try {
+            prepared.asset = (*loader)(*bytes, path, prepared.warning);
+        } catch (const std::exception&) {
+            prepared.asset = nullptr;
+        }
+        if (!prepared.asset) prepared.warning.clear();  // the main thread's load reports the failure
+        out.push_back(std::move(prepared));
+    }
+    return out;
+}
+
+// Fields are applied one component at a time: one may load an asset, a step stays small.
+constexpr std::size_t kFieldsPerStep = 1;
 
 struct SceneBuild::Impl {
     Impl(World& world, std::shared_ptr<const TemplateData> doc, std::string file)
@@ -426,6 +623,8 @@ struct SceneBuild::Impl {
     const Json& objects;
     std::size_t nextObject = 0;
     std::size_t nextField = 0;
+    bool building = false;  // a top-level entry's tree is under way
+    std::size_t top = 0;    // its slot
     bool failed = false;
     bool done = false;
 };
@@ -442,12 +641,19 @@ bool SceneBuild::step() {
     Impl& b = *_impl;
     if (b.done || b.failed) return false;
     try {
-        if (b.nextObject < b.objects.size()) {
+        if (!b.building && b.nextObject < b.objects.size()) {
             std::size_t i = b.nextObject++;
-            if (GameObject* go = b.builder.entry(b.objects[i], nullptr, b.scope, "", fmt::format("objects[{}]", i), 0))
-                b.scope.tops.push_back(go);
-            // A structural error fails the build once the whole file has been looked at.
-            if (b.nextObject == b.objects.size() && b.builder.failed()) b.failed = true;
+            b.top = b.builder.queueEntry(b.objects[i], nullptr, b.scope, "", fmt::format("objects[{}]", i), 0);
+            b.building = true;
+        }
+        if (b.building) {
+            // One object of the current top-level entry's tree.
+            if (!b.builder.stepObject()) {
+                b.building = false;
+                if (GameObject* go = b.builder.slot(b.top)) b.scope.tops.push_back(go);
+                // A structural error fails the build once the whole file has been looked at.
+                if (b.nextObject == b.objects.size() && b.builder.failed()) b.failed = true;
+            }
         } else {
             b.nextField += b.builder.applyFields(b.nextField, kFieldsPerStep);
             if (b.nextField >= b.builder.pendingCount()) b.done = true;
@@ -473,7 +679,10 @@ float SceneBuild::fraction() const {
 GameObject* buildTemplate(World& world, const ObjectTemplate& tmpl, Transform* parent) {
     Builder builder(world);
     try {
-        GameObject* root = builder.instantiate(tmpl, parent, 0);
+        std::string file = tmpl.assetPath().empty() ? std::string("(template made in code)") : tmpl.assetPath();
+        std::size_t out = builder.queueTemplate(tmpl, file, parent, 0);
+        builder.buildQueued();
+        GameObject* root = builder.slot(out);
         if (!builder.failed()) {
             builder.applyFields();
             return root;

@@ -9,8 +9,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/content/Asset.h"
 
 namespace host {
 
@@ -32,6 +37,28 @@ bool buildScene(World& world, std::string_view text, const std::string& file);
 // Touches no engine state and logs nothing, so a loader thread may call it; nullptr with `error`
 // set ("<file>: <reason>") when the text is not a scene.
 std::shared_ptr<const TemplateData> parseSceneText(std::string_view text, const std::string& file, std::string& error);
+
+// The templates a parsed scene file places, directly or through the templates it places, read from
+// `assetDir` and parsed, except those named in `skip` (loaded already). Touches no engine state and
+// logs nothing, so a loader thread may call it. A template that cannot be read, or is not a plain
+// {"root": {...}} file, is left out: the build loads it on the main thread, which reports it.
+using ParsedTemplates = std::vector<std::pair<std::string, std::shared_ptr<const TemplateData>>>;
+ParsedTemplates parsePlacedTemplates(const TemplateData& scene, const std::string& assetDir,
+                                     const std::set<std::string, std::less<>>& skip);
+
+// An asset made on a loader thread, for AssetDatabase::adoptAsset on the main thread.
+struct PreparedAsset {
+    std::string path;
+    std::unique_ptr<Asset> asset;  // null when the loader failed
+    std::string warning;
+};
+// The assets named by {"asset": path} values in a parsed scene file and its parsed templates, and
+// in the data-asset files those name, whose loaders may run on a worker
+// (AssetDatabase::workerLoader), read from `assetDir` and made; those in `skip` (loaded already)
+// are left out. Like parsePlacedTemplates, it touches no engine state and logs nothing.
+std::vector<PreparedAsset> prepareNamedAssets(const TemplateData& scene, const ParsedTemplates& templates,
+                                              const std::string& assetDir,
+                                              const std::set<std::string, std::less<>>& skip);
 
 // A scene file built a piece at a time, for loads spread over several frames: each step() builds
 // one top-level object (with its children and templates) or applies the fields of a few

@@ -43,8 +43,13 @@ bool Image::decode(const uint8_t* bytes, std::size_t size, Image& out) {
         return false;
     }
     int w = 0, h = 0, channels = 0;
-    // stb_image's vertical flip is a global switch; make sure rows stay top first whoever set it.
+    // stb_image's vertical flip is a switch; make sure rows stay top first whoever set it. Scene
+    // loads decode images on a worker too: there, set this thread's own switch, not the shared one.
+#ifdef __EMSCRIPTEN__
     stbi_set_flip_vertically_on_load(0);
+#else
+    stbi_set_flip_vertically_on_load_thread(0);
+#endif
     stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     return adopt(pixels, w, h, out);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 #include <sstream>
 
 #include "host/content/AssetDatabase.h"
@@ -22,16 +23,29 @@ double now() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// What the worker thread hands back: the parsed file, or the reason it could not be.
+// The calling thread's processor time in seconds (wall time where the platform has no such clock).
+double threadCpuNow() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+#endif
+    return now();
+}
+
+// What the worker thread hands back: the parsed file and the templates it places that were not
+// loaded yet, or the reason it could not be parsed.
 struct Parsed {
     std::shared_ptr<const TemplateData> doc;
+    content::ParsedTemplates templates;
+    std::vector<content::PreparedAsset> assets;
     std::string error;
 };
 
 // Runs on the worker: plain file reading and JSON parsing, no engine state.
-Parsed readAndParse(const std::string& fullPath, const std::string& file) {
+Parsed readAndParse(const std::string& assetDir, const std::string& file,
+                    const std::set<std::string, std::less<>>& loadedAssets) {
     Parsed out;
-    std::ifstream in(fullPath, std::ios::binary);
+    std::ifstream in(assetDir + "/" + file, std::ios::binary);
     if (!in) {
         out.error = file + ": file not found";
         return out;
@@ -39,6 +53,10 @@ Parsed readAndParse(const std::string& fullPath, const std::string& file) {
     std::ostringstream text;
     text << in.rdbuf();
     out.doc = content::parseSceneText(text.str(), file, out.error);
+    if (out.doc) {
+        out.templates = content::parsePlacedTemplates(*out.doc, assetDir, loadedAssets);
+        out.assets = content::prepareNamedAssets(*out.doc, out.templates, assetDir, loadedAssets);
+    }
     return out;
 }
 
@@ -87,8 +105,11 @@ SceneLoadOperationPtr SceneLoader::loadSceneAsync(const std::string& name, LoadS
     auto pending = std::make_unique<Pending>();
     pending->op = std::make_shared<SceneLoadOperation>(name, mode);
     pending->file = file;
-    std::string fullPath = (std::filesystem::path(AssetDatabase::root()) / file).string();
-    pending->parsing = std::async(std::launch::async, readAndParse, fullPath, file);
+    // Templates loaded by now are not parsed again; the worker gets its own copy of their names.
+    auto loaded = AssetDatabase::loadedPaths();
+    std::set<std::string, std::less<>> loadedAssets(loaded.begin(), loaded.end());
+    pending->parsing =
+        std::async(std::launch::async, readAndParse, AssetDatabase::root(), file, std::move(loadedAssets));
     auto op = pending->op;
     _operations.push_back(std::move(pending));
     return op;
@@ -164,19 +185,22 @@ void SceneLoader::onSceneUnloaded(World&, const SceneHandle& scene) {
 }
 
 void SceneLoader::onEndOfFrame(World&) {
+    if (_operations.empty()) return;
     double start = now();
+    double startCpu = threadCpuNow();
     double deadline = start + _frameBudget;
     // Operations finish in start order; a finished one lets the next use what is left of the budget.
     while (!_operations.empty()) {
         Pending& op = *_operations.front();
-        if (!advance(op, deadline)) break;
+        if (!advance(op, start, deadline)) break;
         _operations.erase(_operations.begin());
         if (!_deterministic && now() >= deadline) break;
     }
     _longestSlice = std::max(_longestSlice, now() - start);
+    _longestSliceCpu = std::max(_longestSliceCpu, threadCpuNow() - startCpu);
 }
 
-bool SceneLoader::advance(Pending& p, double deadline) {
+bool SceneLoader::advance(Pending& p, double sliceStart, double deadline) {
     SceneLoadOperation& op = *p.op;
     if (op.isUnload()) {
         if (Scene* scene = sceneByName(op.sceneName())) {
@@ -193,6 +217,9 @@ bool SceneLoader::advance(Pending& p, double deadline) {
         else if (p.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return false;
         Parsed parsed = p.parsing.get();
+        for (auto& [path, data] : parsed.templates) AssetDatabase::adoptTemplate(path, std::move(data));
+        for (auto& prepared : parsed.assets)
+            AssetDatabase::adoptAsset(prepared.path, std::move(prepared.asset), prepared.warning);
         if (!parsed.doc) {
             Log::error(parsed.error);
             op.finish(true);
@@ -213,6 +240,8 @@ bool SceneLoader::advance(Pending& p, double deadline) {
     }
     op._progress = 0.9f;
     if (!op.allowSceneActivation()) return false;
+    // The hooks of a whole scene run at once: give them a slice of their own.
+    if (!_deterministic && now() - sliceStart > 0.0005) return false;
     activate(p);
     return true;
 }
@@ -229,10 +258,16 @@ bool SceneLoader::buildSlice(Pending& p, double deadline) {
     w._active = p.scene;
     bool more = true;
     int pieces = 0;
+    AssetDatabase::OwnerScope owner(p.scene);
+    double t = now();
     do {
         more = p.build->step();
         ++pieces;
-    } while (more && (_deterministic ? pieces < _piecesPerSlice : now() < deadline));
+        double after = now();
+        // The estimate follows the dearest recent piece; one stalled by the system fades out.
+        _longestPiece = std::min(_frameBudget / 2, std::max(after - t, _longestPiece * 0.95));
+        t = after;
+    } while (more && (_deterministic ? pieces < _piecesPerSlice : t + _longestPiece < deadline));
     --w._batchDepth;
     for (auto& b : w._batchBehaviours) p.behaviours.push_back(std::move(b));
     w._batchBehaviours = std::move(outerBatch);

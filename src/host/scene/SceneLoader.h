@@ -60,7 +60,8 @@ public:
     int addActiveSceneChangedListener(ActiveChangedFn fn);
     void removeActiveSceneChangedListener(int id);
 
-    // Main-thread time one frame may spend building, in seconds (at least one piece is built).
+    // Main-thread time one frame may spend building, in seconds (at least one piece is built). A
+    // slice stops early when the next piece, judged by the longest one so far, would overrun it.
     void setFrameBudget(double seconds) { _frameBudget = seconds; }
     double frameBudget() const { return _frameBudget; }
     // Deterministic mode, for headless runs whose log must repeat: a parse is waited for at the
@@ -70,8 +71,11 @@ public:
         _deterministic = on;
         _piecesPerSlice = piecesPerSlice > 0 ? piecesPerSlice : 1;
     }
-    // The longest main-thread slice so far (building or activating), in seconds.
+    // The longest main-thread slice so far (building or activating), in seconds of wall time, and
+    // the longest in the main thread's own processor time (which leaves out time the system gave
+    // to other programs; where the platform cannot tell, it is wall time too).
     double longestSlice() const { return _longestSlice; }
+    double longestSliceCpu() const { return _longestSliceCpu; }
     bool busy() const { return !_operations.empty(); }
 
     void onEndOfFrame(World& world) override;
@@ -84,7 +88,7 @@ private:
     explicit SceneLoader(World& world);
     void notifyActiveChanged(const SceneHandle& previous, const SceneHandle& next);
     // Works on the oldest operation; true when it is finished and may be dropped.
-    bool advance(Pending& op, double deadline);
+    bool advance(Pending& op, double start, double deadline);
     bool buildSlice(Pending& op, double deadline);
     void activate(Pending& op);
     void abandon(Pending& op);
@@ -94,8 +98,10 @@ private:
     std::vector<std::pair<int, UnloadedFn>> _unloaded;
     std::vector<std::pair<int, ActiveChangedFn>> _activeChanged;
     int _nextListener = 1;
-    double _frameBudget = 0.004;
+    double _frameBudget = 0.003;  // with the piece estimate, keeps a slice well under 4 ms
     double _longestSlice = 0.0;
+    double _longestSliceCpu = 0.0;
+    double _longestPiece = 0.0;  // seconds; what the next piece is expected to cost at most
     bool _deterministic = false;
     int _piecesPerSlice = 64;
 };

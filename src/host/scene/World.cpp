@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "host/content/AssetDatabase.h"
 #include "host/core/Log.h"
 #include "host/core/TypeRegistry.h"
 #include "host/scene/LayerTable.h"
@@ -52,6 +53,7 @@ World::~World() {
     if (!_quitting) quit();
     _graveyard.clear();
     _objects.clear();
+    for (auto& s : _scenes) AssetDatabase::releaseOwner(s.get());
     _systems.clear();
     if (slotOf(*_context).current == this) slotOf(*_context).current = nullptr;
 }
@@ -257,6 +259,9 @@ void World::flushDestroyed() {
 
 void World::dontDestroyOnLoad(GameObject& object) {
     Transform& root = object.transform().root();
+    // The moved objects may refer to any asset of their scene: the persistent scene uses them all.
+    if (Scene* from = sceneByHandle(root.gameObject()._sceneId); from && from != _persistent)
+        AssetDatabase::shareOwner(from, _persistent);
     std::vector<Transform*> stack{&root};
     while (!stack.empty()) {
         Transform* t = stack.back();

@@ -2,6 +2,7 @@
 // default), unloading, deferred loads and the scene-loaded listeners.
 #include <algorithm>
 
+#include "host/content/AssetDatabase.h"
 #include "host/core/Log.h"
 #include "host/scene/World.h"
 
@@ -60,6 +61,8 @@ void World::unloadSceneNow(Scene& scene) {
     _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == &scene; }),
                   _scenes.end());
     if (wasLoaded) forEachSystem([&](WorldSystem& s) { s.onSceneUnloaded(*this, unloaded); });
+    // The scene is gone; what only it used goes too (the pointer is only a key here).
+    AssetDatabase::releaseOwner(&scene);
 }
 
 void World::unloadScene(Scene& scene) {
@@ -74,6 +77,8 @@ bool World::loadScene(const std::string& name, LoadSceneMode mode) {
         Log::error("Scene '" + name + "' cannot be loaded: no scene file loader is set.");
         return false;
     }
+    // Assets the old scenes share with the new one stay loaded across the switch.
+    AssetDatabase::Hold keepShared;
     if (mode == LoadSceneMode::Single) {
         for (Scene* s : loadedScenes()) unloadSceneNow(*s);
     }
@@ -82,7 +87,11 @@ bool World::loadScene(const std::string& name, LoadSceneMode mode) {
     scene._loaded = false;  // objects being built are not found by lookups yet
     _active = &scene;       // new objects of the file go into the new scene
     beginBatch();
-    bool ok = sceneFileLoader(*this, scene, name);
+    bool ok;
+    {
+        AssetDatabase::OwnerScope owner(&scene);
+        ok = sceneFileLoader(*this, scene, name);
+    }
     if (!ok) {
         _batchBehaviours.clear();
         --_batchDepth;

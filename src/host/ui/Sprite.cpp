@@ -20,9 +20,13 @@ std::uint32_t bigEndian32(const char* p) {
 
 // Every PNG file under the asset directory is a sprite; materials read their textures themselves.
 [[maybe_unused]] const bool kPngLoader = [] {
-    AssetDatabase::setLoader(".png", [](std::string_view bytes, const std::string& path, std::string& error) {
-        return std::unique_ptr<Asset>(Sprite::decode(bytes, path, error));
-    });
+    // Decoding touches no engine state (a border warning comes back in `error`): a worker may run it.
+    AssetDatabase::setLoader(
+        ".png",
+        [](std::string_view bytes, const std::string& path, std::string& error) {
+            return std::unique_ptr<Asset>(Sprite::decode(bytes, path, error, &error));
+        },
+        true);
     return true;
 }();
 
@@ -62,7 +66,8 @@ std::unique_ptr<Sprite> Sprite::fromImage(Image image, SpriteBorder border) {
     return s;
 }
 
-std::unique_ptr<Sprite> Sprite::decode(std::string_view bytes, const std::string& name, std::string& error) {
+std::unique_ptr<Sprite> Sprite::decode(std::string_view bytes, const std::string& name, std::string& error,
+                                       std::string* warning) {
     Image image;
     if (!Image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image)) {
         error = "not an image that can be decoded";
@@ -72,7 +77,10 @@ std::unique_ptr<Sprite> Sprite::decode(std::string_view bytes, const std::string
     readPngBorder(bytes, border);
     // A border wider than the image leaves nothing to stretch.
     if (border.left + border.right > float(image.width) || border.bottom + border.top > float(image.height)) {
-        Log::warning(name + ": the sprite border is larger than the image; it is ignored");
+        if (warning)
+            *warning = "the sprite border is larger than the image; it is ignored";
+        else
+            Log::warning(name + ": the sprite border is larger than the image; it is ignored");
         border = {};
     }
     return fromImage(std::move(image), border);

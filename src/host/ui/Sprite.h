@@ -31,7 +31,9 @@ public:
     // Decodes PNG (or any format stb_image reads) and the border of a "sprite.border" text chunk
     // ("left bottom right top" in pixels). Nullptr with `error` set when the bytes are no image;
     // `name` (the file) prefixes the warning about a border larger than the image.
-    static std::unique_ptr<Sprite> decode(std::string_view bytes, const std::string& name, std::string& error);
+    // With `warning`, a border that does not fit is reported there instead of in the log.
+    static std::unique_ptr<Sprite> decode(std::string_view bytes, const std::string& name, std::string& error,
+                                          std::string* warning = nullptr);
 
     int width() const { return _image.width; }
     int height() const { return _image.height; }
