@@ -3,6 +3,7 @@
 #include "host/render/GLRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/core/Log.h"
@@ -82,6 +83,9 @@ void uploadMesh(GLMesh& m, const MeshData& d, std::vector<Vec3>& scratch3, std::
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
                  d.indices.data(), GL_DYNAMIC_DRAW);
     m.indexCount = static_cast<GLsizei>(d.indices.size());
+    float r2 = 0;
+    for (const Vec3& p : d.positions) r2 = std::max(r2, p.sqrMagnitude());
+    m.radius = std::sqrt(r2);
     glBindVertexArray(0);
 }
 }  // namespace
@@ -103,7 +107,8 @@ GLRenderer::~GLRenderer() {
     glDeleteBuffers(4, buffers);
 }
 
-std::unique_ptr<GLRenderer> GLRenderer::create(int width, int height, bool presentToWindow, int samples) {
+std::unique_ptr<GLRenderer> GLRenderer::create(int width, int height, bool presentToWindow, int samples,
+                                               RenderQuality quality) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -117,6 +122,7 @@ std::unique_ptr<GLRenderer> GLRenderer::create(int width, int height, bool prese
     r->_impl->height = std::max(height, 1);
     r->_impl->present = presentToWindow;
     r->_impl->wantedSamples = samples;
+    r->setQuality(quality);
     if (!r->_impl->init()) return nullptr;
     return r;
 }
@@ -128,7 +134,7 @@ bool GLRenderer::Impl::init() {
         !text.build("text", s::kTextVertex, s::kTextFragment) ||
         !overlay.build("overlay", s::kOverlayVertex, s::kOverlayFragment))
         return false;
-    if (!target.ensure(width, height, wantedSamples)) return false;
+    if (!target.ensure(width, height, samplesOfTier())) return false;
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     white = makeTexture(1, 1, whitePixel, false);
@@ -263,7 +269,7 @@ void GLRenderer::render(const RenderFrame& frame) {
     Impl& r = *_impl;
     int w = frame.viewportWidth > 0 ? frame.viewportWidth : r.width;
     int h = frame.viewportHeight > 0 ? frame.viewportHeight : r.height;
-    if (!r.target.ensure(w, h, r.wantedSamples)) return;
+    if (!r.target.ensure(w, h, r.samplesOfTier()) || !r.useTierPrograms()) return;
     r.drawCalls = 0;
 
     gl::View v;
@@ -285,8 +291,8 @@ void GLRenderer::render(const RenderFrame& frame) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    r.drawSky(frame, v);
     r.drawOpaque(frame, v);
+    r.drawSky(frame, v);
     r.drawShadows(frame, v);
     r.drawTransparent(frame, v);
     r.drawParticles(frame, v);
@@ -314,13 +320,30 @@ void GLRenderer::resize(int width, int height) {
 int GLRenderer::width() const { return _impl->width; }
 int GLRenderer::height() const { return _impl->height; }
 int GLRenderer::samples() const { return _impl->target.samples(); }
+RenderQuality GLRenderer::quality() const { return _impl->quality; }
+const char* GLRenderer::qualityName() const { return renderQualityName(_impl->quality); }
+
+void GLRenderer::setQuality(RenderQuality quality) {
+    if (quality == RenderQuality::Auto) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const GLubyte* name = glGetString(GL_RENDERER);
+        quality = chooseRenderQuality(name ? reinterpret_cast<const char*>(name) : "", maxSamples);
+    }
+    // The next frame's target takes the tier's samples; the last frame stays readable until then.
+    _impl->quality = quality;
+}
+
+void GLRenderer::setPresentToWindow(bool present) { _impl->present = present; }
+void GLRenderer::finish() { glFinish(); }
 
 std::string GLRenderer::description() const {
     auto text = [](GLenum name) {
         const GLubyte* s = glGetString(name);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
-    return "OpenGL " + text(GL_VERSION) + " (" + text(GL_RENDERER) + "), " + std::to_string(samples()) + "x MSAA";
+    return "OpenGL " + text(GL_VERSION) + " (" + text(GL_RENDERER) + "), " + std::to_string(samples()) + "x MSAA, " +
+           qualityName() + " quality";
 }
 
 RenderStats GLRenderer::stats() const {

@@ -19,6 +19,7 @@ public:
     // Compiles both stages with the shared version header; logs the driver's message on failure.
     bool build(const char* name, const char* vertexBody, const char* fragmentBody);
     void use() const { glUseProgram(_program); }
+    bool built() const { return _program != 0; }
 
     GLint uniform(const char* name);
     void set(const char* name, int v) { glUniform1i(uniform(name), v); }

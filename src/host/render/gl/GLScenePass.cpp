@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "host/render/gl/GLRendererImpl.h"
+#include "host/render/gl/GLShaderSources.h"
 
 namespace host {
 
@@ -33,8 +34,20 @@ void blendOn() {
 }
 }  // namespace
 
+bool GLRenderer::Impl::useTierPrograms() {
+    meshProgram = &mesh;
+    if (quality != RenderQuality::Low) return true;
+    if (!meshLow.built() && !meshLow.build("mesh (low)", gl::shaders::kMeshLowVertex, gl::shaders::kMeshLowFragment))
+        return false;
+    meshProgram = &meshLow;
+    return true;
+}
+
 void GLRenderer::Impl::drawSky(const RenderFrame& f, const gl::View& v) {
-    glDisable(GL_DEPTH_TEST);
+    // The sky lies on the far plane (depth 1, where the buffer was cleared to): drawn after the
+    // opaque meshes with the depth test, it shades only the pixels they left.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -50,6 +63,7 @@ void GLRenderer::Impl::drawSky(const RenderFrame& f, const gl::View& v) {
 }
 
 void GLRenderer::Impl::setMeshFrameUniforms(const RenderFrame& f, const gl::View& v) {
+    gl::GLProgram& mesh = *meshProgram;
     mesh.use();
     mesh.set("uViewProj", v.viewProj);
     mesh.set("uCameraPos", v.eye);
@@ -72,6 +86,7 @@ void GLRenderer::Impl::drawMesh(const MeshDraw& d) {
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
+    gl::GLProgram& mesh = *meshProgram;
     mesh.use();
     mesh.set("uModel", d.model);
     mesh.set("uNormalMatrix", normalMatrix(d.model));
@@ -92,8 +107,24 @@ void GLRenderer::Impl::drawOpaque(const RenderFrame& f, const gl::View& v) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     setMeshFrameUniforms(f, v);
-    for (const MeshDraw& d : f.meshes)
-        if (!isTransparent(d)) drawMesh(d);
+    // Front to back by the far side of each mesh's bounding sphere, so the depth test rejects
+    // hidden pixels before they are shaded and the ground, under everything, comes last.
+    opaqueOrder.clear();
+    depths.resize(f.meshes.size());
+    const Vec3 forward = Vec3::cross(v.right, v.up);
+    for (std::size_t i = 0; i < f.meshes.size(); ++i) {
+        if (isTransparent(f.meshes[i])) continue;
+        auto it = meshes.find(f.meshes[i].mesh.value);
+        const float radius = it == meshes.end() ? 0.0f : it->second.radius;
+        const Mat4& m = f.meshes[i].model;
+        float scale = 0;
+        for (int c = 0; c < 3; ++c) scale = std::max(scale, Vec3{m.m[c][0], m.m[c][1], m.m[c][2]}.magnitude());
+        depths[i] = Vec3::dot(Vec3{m.m[3][0], m.m[3][1], m.m[3][2]} - v.eye, forward) + radius * scale;
+        opaqueOrder.push_back(static_cast<uint32_t>(i));
+    }
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(),
+                     [&](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
+    for (uint32_t i : opaqueOrder) drawMesh(f.meshes[i]);
 }
 
 void GLRenderer::Impl::drawShadows(const RenderFrame& f, const gl::View& v) {

@@ -97,6 +97,64 @@ void main() {
 }
 )";
 
+// The low tier's mesh program: the same terms lit once per vertex instead of per pixel, and the
+// sRGB curve taken as a square (so the pixel's work is a multiply, a fog mix and a square root).
+// On a software rasteriser the per-pixel pow calls are most of a frame.
+const char* const kMeshLowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uNormalMatrix;
+uniform vec4 uUvTransform;
+uniform float uUnlit;
+uniform vec4 uEmission;
+uniform float uRim;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
+out vec2 vUv;
+out vec3 vLight;
+out vec3 vAdd;
+out float vFog;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
+    vec3 toEye = normalize(uCameraPos - world.xyz);
+    vLight = vec3(1.0);
+    vAdd = uEmission.rgb * uEmission.rgb * uEmission.a;
+    if (uUnlit < 0.5) {
+        float wrap = dot(n, uToLight) * 0.5 + 0.5;
+        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * wrap * wrap;
+        float edge = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
+        vAdd += edge * edge * edge * uRim * (uAmbientSky + uLightColor * 0.5);
+    }
+    vFog = uFog.x * clamp((distance(uCameraPos, world.xyz) - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshLowFragment = R"(
+in vec2 vUv;
+in vec3 vLight;
+in vec3 vAdd;
+in float vFog;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 lit = mix(base.rgb * base.rgb * vLight + vAdd, uFogColor, vFog);
+    fragColor = vec4(sqrt(max(lit, vec3(0.0))), base.a);
+}
+)";
+
 // Instanced quads spanned by two world axes: camera right/up for particles, world x/z for shadows.
 const char* const kSpriteVertex = R"(
 layout(location = 0) in vec2 aCorner;

@@ -7,6 +7,8 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+extern const char* const kMeshLowVertex;
+extern const char* const kMeshLowFragment;
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 extern const char* const kTextVertex;
