@@ -248,9 +248,14 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, LayerMask mask, QueryTr
         switch (object->getCollisionShape()->getShapeType()) {
             case BOX_SHAPE_PROXYTYPE:
             case SPHERE_SHAPE_PROXYTYPE:
-            case CAPSULE_SHAPE_PROXYTYPE:
-                m.fanObjects.push_back(object);
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                btVector3 lo, hi;
+                object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+                // A little wider than the bounds' half diagonal, so rounding never drops a grazing hit.
+                const btScalar radius = (hi - lo).length() * btScalar(0.5) * btScalar(1.001) + btScalar(1e-4);
+                m.fanObjects.push_back({object, (lo + hi) * btScalar(0.5), radius * radius});
                 break;
+            }
             default:
                 m.fanFallback = true;
         }
@@ -264,10 +269,16 @@ std::optional<RayHit> PhysicsWorld::fanRaycast(Vec3 direction, float maxDistance
     Vec3 unit;
     if (!castSegment(m.fanOrigin, direction, maxDistance, unit)) return std::nullopt;
     const btVector3 from = toBt(m.fanOrigin), to = toBt(m.fanOrigin + unit * maxDistance);
+    const btVector3 along = toBt(unit);
     const btCollisionObject* best = nullptr;
     btScalar bestFraction = 1;
-    btVector3 bestNormal;
-    for (const btCollisionObject* object : m.fanObjects) {
+    btVector3 bestNormal(0, 0, 0);
+    for (const Impl::FanObject& candidate : m.fanObjects) {
+        // The segment's closest point to the sphere's centre lies outside the sphere: no hit.
+        const btVector3 toCentre = candidate.centre - from;
+        const btScalar t = std::clamp(toCentre.dot(along), btScalar(0), btScalar(maxDistance));
+        if ((toCentre - along * t).length2() > candidate.radius2) continue;
+        const btCollisionObject* object = candidate.object;
         btScalar f;
         btVector3 n;
         if (rayPrimitive(object, from, to, f, n) == 1 && f < bestFraction) {

@@ -135,7 +135,13 @@ struct PhysicsWorld::Impl {
     mutable std::vector<const btDbvtNode*> nodeStack;
     mutable std::vector<btCollisionObject*> candidates;
     // The colliders of the current ray fan (see PhysicsWorld::beginRayFan).
-    mutable std::vector<const btCollisionObject*> fanObjects;
+    // Each with a sphere about its bounds: a ray that misses the sphere is not tested further.
+    struct FanObject {
+        const btCollisionObject* object;
+        btVector3 centre;
+        btScalar radius2;
+    };
+    mutable std::vector<FanObject> fanObjects;
     mutable Vec3 fanOrigin;
     mutable float fanReach = 0;
     mutable LayerMask fanMask = kAllLayers;
