@@ -14,6 +14,32 @@ namespace host {
 
 using gl::GLMesh;
 
+// The mipmap chain, each level the 2 x 2 box average of the one above (edge texels repeated for
+// odd sizes), made here rather than by glGenerateMipmap: a software rasteriser compiles a shader
+// for that, which made up much of the time to the first frame.
+void gl::uploadMipmaps(int w, int h, int channels, GLenum internalFormat, GLenum format, std::vector<uint8_t> level) {
+    std::vector<uint8_t> next;
+    const std::size_t n = static_cast<std::size_t>(channels);
+    for (int lod = 1; w > 1 || h > 1; ++lod) {
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        next.resize(static_cast<std::size_t>(nw) * nh * n);
+        auto at = [&](int x, int y) { return &level[(static_cast<std::size_t>(y) * w + x) * n]; };
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                const uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+                uint8_t* out = &next[(static_cast<std::size_t>(y) * nw + x) * n];
+                for (std::size_t k = 0; k < n; ++k) out[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        glTexImage2D(GL_TEXTURE_2D, lod, static_cast<GLint>(internalFormat), nw, nh, 0, format, GL_UNSIGNED_BYTE,
+                     next.data());
+        level.swap(next);
+        w = nw;
+        h = nh;
+    }
+}
+
 namespace {
 GLuint makeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
     GLuint id = 0;
@@ -28,7 +54,7 @@ GLuint makeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     if (smooth) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        gl::uploadMipmaps(w, h, 4, GL_RGBA8, GL_RGBA, std::move(flipped));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {

@@ -31,6 +31,10 @@ struct FontTexture {
     uint64_t version = 0;
 };
 
+// Uploads mipmap levels 1.. of the bound 2-D texture from level 0 (`level`, tightly packed rows of
+// `channels` bytes per texel).
+void uploadMipmaps(int w, int h, int channels, GLenum internalFormat, GLenum format, std::vector<uint8_t> level);
+
 // Per-frame camera facts every pass needs.
 struct View {
     int width = 1, height = 1;
