@@ -155,7 +155,9 @@ std::unique_ptr<GLRenderer> GLRenderer::create(int width, int height, bool prese
 
 bool GLRenderer::Impl::init() {
     namespace s = gl::shaders;
-    if (!sky.build("sky", s::kSkyVertex, s::kSkyFragment) || !mesh.build("mesh", s::kMeshVertex, s::kMeshFragment) ||
+    // The mesh program of the tier comes with the first frame (useTierPrograms): only one of the
+    // two is compiled before the first frame.
+    if (!sky.build("sky", s::kSkyVertex, s::kSkyFragment) || !useTierPrograms() ||
         !sprite.build("sprite", s::kSpriteVertex, s::kSpriteFragment) ||
         !text.build("text", s::kTextVertex, s::kTextFragment) ||
         !overlay.build("overlay", s::kOverlayVertex, s::kOverlayFragment))

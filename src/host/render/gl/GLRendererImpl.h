@@ -57,7 +57,7 @@ struct GLRenderer::Impl {
 
     gl::GLTarget target;
     gl::GLProgram sky, mesh, sprite, text, overlay;
-    gl::GLProgram meshLow;  // the low tier's, built when the tier is first drawn
+    gl::GLProgram meshLow;  // the low tier's; each mesh program is built when its tier first draws
     gl::GLProgram* meshProgram = &mesh;
     std::unordered_map<uint32_t, gl::GLMesh> meshes;
     std::unordered_map<uint32_t, GLuint> textures;

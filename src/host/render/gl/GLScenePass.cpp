@@ -35,11 +35,14 @@ void blendOn() {
 }  // namespace
 
 bool GLRenderer::Impl::useTierPrograms() {
-    meshProgram = &mesh;
-    if (quality != RenderQuality::Low) return true;
-    if (!meshLow.built() && !meshLow.build("mesh (low)", gl::shaders::kMeshLowVertex, gl::shaders::kMeshLowFragment))
-        return false;
-    meshProgram = &meshLow;
+    namespace sh = gl::shaders;
+    if (quality == RenderQuality::Low) {
+        if (!meshLow.built() && !meshLow.build("mesh (low)", sh::kMeshLowVertex, sh::kMeshLowFragment)) return false;
+        meshProgram = &meshLow;
+    } else {
+        if (!mesh.built() && !mesh.build("mesh", sh::kMeshVertex, sh::kMeshFragment)) return false;
+        meshProgram = &mesh;
+    }
     return true;
 }
 
