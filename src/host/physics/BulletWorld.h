@@ -147,6 +147,8 @@ struct PhysicsWorld::Impl {
     mutable LayerMask fanMask = kAllLayers;
     mutable QueryTriggers fanTriggers = QueryTriggers::Ignore;
     mutable bool fanFallback = true;  // no fan begun, or a collider only Bullet can test
+    mutable Vec3 fanAxis;             // unit; with fanCosLimit, the cone the fan's rays keep to
+    mutable float fanCosLimit = -2;   // below -1: every direction
 
     // The record of a valid id, else nullptr (logged with `what` unless quiet).
     BodyRecord* find(BodyId id, const char* what) const;
