@@ -168,7 +168,7 @@ void presentFrames(benchmark::State& state, RenderQuality quality) {
     }
     state.counters["draws"] = static_cast<double>(renderer->stats().drawCalls);
     state.counters["samples"] = renderer->samples();
-    state.SetLabel(std::string(renderer->qualityName()) + " tier");
+    state.SetLabel(renderer->qualityName());
     renderer->setPresentToWindow(false);
     renderer->setQuality(RenderQuality::Auto);
 }

@@ -155,10 +155,8 @@ std::unique_ptr<GLRenderer> GLRenderer::create(int width, int height, bool prese
 
 bool GLRenderer::Impl::init() {
     namespace s = gl::shaders;
-    // The mesh program of the tier comes with the first frame (useTierPrograms): only one of the
-    // two is compiled before the first frame.
-    if (!sky.build("sky", s::kSkyVertex, s::kSkyFragment) || !useTierPrograms() ||
-        !sprite.build("sprite", s::kSpriteVertex, s::kSpriteFragment) ||
+    // Of the sky, mesh and shadow programs only the tier's are compiled (useTierPrograms).
+    if (!useTierPrograms() || !sprite.build("sprite", s::kSpriteVertex, s::kSpriteFragment) ||
         !text.build("text", s::kTextVertex, s::kTextFragment) ||
         !overlay.build("overlay", s::kOverlayVertex, s::kOverlayFragment))
         return false;

@@ -3,6 +3,8 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "host/math/Math.h"
 #include "host/render/gl/GL.h"
@@ -33,6 +35,8 @@ public:
 private:
     GLuint _program = 0;
     std::unordered_map<std::string, GLint> _uniforms;
+    static constexpr std::size_t kAddressSlots = 32;
+    std::vector<std::pair<const char*, GLint>> _byAddress;  // name pointers already looked up
 };
 
 }  // namespace host::gl

@@ -57,8 +57,12 @@ struct GLRenderer::Impl {
 
     gl::GLTarget target;
     gl::GLProgram sky, mesh, sprite, text, overlay;
-    gl::GLProgram meshLow;  // the low tier's; each mesh program is built when its tier first draws
+    // The low tier's mesh, blob shadow and sky programs. The sky and mesh programs of a tier are
+    // built when the tier first draws.
+    gl::GLProgram meshLow, shadowLow, skyLow;
     gl::GLProgram* meshProgram = &mesh;
+    gl::GLProgram* shadowProgram = &sprite;
+    gl::GLProgram* skyProgram = &sky;
     std::unordered_map<uint32_t, gl::GLMesh> meshes;
     std::unordered_map<uint32_t, GLuint> textures;
     GLuint white = 0, softDisc = 0;

@@ -38,10 +38,18 @@ bool GLRenderer::Impl::useTierPrograms() {
     namespace sh = gl::shaders;
     if (quality == RenderQuality::Low) {
         if (!meshLow.built() && !meshLow.build("mesh (low)", sh::kMeshLowVertex, sh::kMeshLowFragment)) return false;
+        if (!shadowLow.built() && !shadowLow.build("shadow (low)", sh::kSpriteVertex, sh::kShadowLowFragment))
+            return false;
+        if (!skyLow.built() && !skyLow.build("sky (low)", sh::kSkyVertex, sh::kSkyLowFragment)) return false;
         meshProgram = &meshLow;
+        shadowProgram = &shadowLow;
+        skyProgram = &skyLow;
     } else {
         if (!mesh.built() && !mesh.build("mesh", sh::kMeshVertex, sh::kMeshFragment)) return false;
+        if (!sky.built() && !sky.build("sky", sh::kSkyVertex, sh::kSkyFragment)) return false;
         meshProgram = &mesh;
+        shadowProgram = &sprite;
+        skyProgram = &sky;
     }
     return true;
 }
@@ -54,6 +62,7 @@ void GLRenderer::Impl::drawSky(const RenderFrame& f, const gl::View& v) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    gl::GLProgram& sky = *skyProgram;
     sky.use();
     sky.set("uInvViewProj", v.viewProj.inverse());
     sky.set("uOrtho", f.camera.orthographicSize > 0 ? 1.0f : 0.0f);
@@ -146,11 +155,12 @@ void GLRenderer::Impl::drawShadows(const RenderFrame& f, const gl::View& v) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2.0f, -2.0f);
     blendOn();
-    sprite.use();
-    sprite.set("uViewProj", v.viewProj);
-    sprite.set("uAxisU", Vec3::right());
-    sprite.set("uAxisV", Vec3::forward());
-    sprite.set("uTexture", 0);
+    gl::GLProgram& shadow = *shadowProgram;
+    shadow.use();
+    shadow.set("uViewProj", v.viewProj);
+    shadow.set("uAxisU", Vec3::right());
+    shadow.set("uAxisV", Vec3::forward());
+    shadow.set("uTexture", 0);
     bindTexture(softDisc);
     glBindVertexArray(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, spriteInstances);
