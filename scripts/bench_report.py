@@ -18,8 +18,11 @@ def load(results):
         with open(path) as f:
             data = json.load(f)
         context = data.get("context", context)
-        for b in data["benchmarks"]:
-            if b.get("aggregate_name") != "median":
+        rows = data["benchmarks"]
+        # With one run there are no aggregates: the run itself is the median.
+        medians = {b["run_name"] for b in rows if b.get("aggregate_name") == "median"}
+        for b in rows:
+            if b.get("aggregate_name") != "median" and (b["run_name"] in medians or b.get("run_type") != "iteration"):
                 continue
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
             counters = {k: v for k, v in b.items() if isinstance(v, (int, float)) and k not in (
