@@ -45,7 +45,11 @@ def startup(results):
 
 
 def ms(v):
-    return "–" if v is None else (f"{v:.2f} ms" if v >= 1 else f"{v * 1000:.0f} µs")
+    if v is None:
+        return "–"
+    if v >= 1:
+        return f"{v:.2f} ms"
+    return f"{v * 1000:.0f} µs" if v >= 0.01 else f"{v * 1e6:.1f} ns"
 
 
 def main():
@@ -105,6 +109,8 @@ def main():
     function = b.get("BM_StdFunctionCall", (None,))[0]
     game, bare = s.get("hatchway"), s.get("bare")
     tier = b.get("BM_PresentLevelFrame", (0, 0, "", {}))[2]
+    st = b.get("BM_StressActorsFrame")
+    share = f"{st[1] / st[0]:.2f}" if st and st[0] > 0 else "?"
 
     lines = [
         "# Performance",
@@ -113,6 +119,10 @@ def main():
         f"{a.runs} runs, medians). Compare figures within one run: the machine is shared.",
         "",
         "## Goals",
+        "",
+        f"How much of its core a one-core benchmark had in this run (CPU time over wall time of "
+        f"`BM_StressActorsFrame`): {share}. Below 1 the machine was busy and the wall figures are "
+        "inflated by that much; the CPU times are in the last table.",
         "",
         "| figure | median | yardstick (same run) | yardstick median | ratio | goal | |",
         "|---|---|---|---|---|---|---|",
