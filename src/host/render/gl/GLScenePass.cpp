@@ -87,7 +87,9 @@ void GLRenderer::Impl::setMeshFrameUniforms(const RenderFrame& f, const gl::View
     mesh.set("uAmbientSky", Vec3::scale(ambient, Vec3::lerp(white, hue(toLinear(f.sky.top)), 0.35f)) * 1.1f);
     mesh.set("uAmbientGround", Vec3::scale(ambient, Vec3::lerp(white, hue(toLinear(f.sky.bottom)), 0.35f)) * 0.75f);
     mesh.set("uFog", Vec3{f.fog.enabled ? 1.0f : 0.0f, f.fog.start, f.fog.end});
-    mesh.set("uFogColor", toLinear(f.sky.horizon));
+    // The low tier's curve is a square, so the horizon squared comes back as the horizon itself.
+    const Vec3 horizon = rgb(f.sky.horizon);
+    mesh.set("uFogColor", quality == RenderQuality::Low ? Vec3::scale(horizon, horizon) : toLinear(f.sky.horizon));
     mesh.set("uTexture", 0);
 }
 
