@@ -1,5 +1,5 @@
 // GL backend: resources by id and the order of a frame's passes. Implements every Renderer
-// operation; leaves out shadow maps, skinned meshes and post effects.
+// operation; leaves out shadow maps and post effects (skinned meshes arrive skinned on the CPU).
 #include "host/render/GLRenderer.h"
 
 #include <algorithm>
@@ -112,6 +112,7 @@ void uploadMesh(GLMesh& m, const MeshData& d, std::vector<Vec3>& scratch3, std::
     float r2 = 0;
     for (const Vec3& p : d.positions) r2 = std::max(r2, p.sqrMagnitude());
     m.radius = std::sqrt(r2);
+    m.vertexCount = n;
     glBindVertexArray(0);
 }
 }  // namespace

@@ -16,6 +16,7 @@ struct GLMesh {
     GLuint buffers[4] = {};  // positions, normals, uvs, indices
     GLsizei indexCount = 0;
     float radius = 0;  // of the positions about the mesh origin
+    std::size_t vertexCount = 0;
 };
 
 struct TextVertex {
