@@ -38,7 +38,7 @@ constexpr double kDt = 1.0 / 60.0;
 
 class StressLevel {
 public:
-    explicit StressLevel(bool visionCones) {
+    explicit StressLevel(bool visionCones, int guards = 10, int chicks = 50) {
         Log::setStderr(false);
         installContentLoader();
         _world.setClock(std::make_unique<FixedStepClock>(kDt));
@@ -73,12 +73,14 @@ public:
         JoystickInput* joystick = joystickObject->addComponent<JoystickInput>();
         _player = spawn("templates/player.json", {0, 0, 0})->getComponent<Player>();
         _player->setDynamicJoystick(joystick);
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < chicks; ++i) {
             Vec3 at{-3.5f + float(i % 10) * 0.8f, 0, -4.0f - float(i / 10) * 0.8f};
             spawn("templates/chick.json", at)->getComponent<Chick>()->setPlayerTransform(&_player->transform());
         }
-        for (int i = 0; i < 10; ++i) {
-            GameObject* patrol = spawn("templates/guard.json", {-18.0f + float(i) * 4.0f, 0, 16});
+        for (int i = 0; i < guards; ++i) {
+            // Rows of ten, one behind the other beyond the chicks.
+            const Vec3 at{-18.0f + float(i % 10) * 4.0f, 0, 16.0f + float(i / 10) * 3.5f};
+            GameObject* patrol = spawn("templates/guard.json", at);
             Transform* path = patrol->transform().find("Path");
             for (int p = 0; p < path->childCount(); ++p)
                 path->getChild(p)->setLocalPosition({0, 0, -3.0f + 3.0f * float(p)});
@@ -129,6 +131,25 @@ void BM_StressActorsFrameWithoutCones(benchmark::State& state) {
     state.SetLabel("as above, vision cones off");
 }
 BENCHMARK(BM_StressActorsFrameWithoutCones)->Unit(benchmark::kMicrosecond);
+
+// How the frame grows with the crowd: guards 5 to 40 with 50 chicks, chicks 25 to 200 with 10
+// guards. Twice the actors should cost at most 2.1 times the frame.
+void BM_StressActorsScaling(benchmark::State& state) {
+    const int guards = int(state.range(0)), chicks = int(state.range(1));
+    StressLevel level(true, guards, chicks);
+    for (auto _ : state) level.frame();
+    state.counters["actors"] = double(guards + chicks);
+}
+BENCHMARK(BM_StressActorsScaling)
+    ->ArgNames({"guards", "chicks"})
+    ->Args({5, 50})
+    ->Args({10, 50})
+    ->Args({20, 50})
+    ->Args({40, 50})
+    ->Args({10, 25})
+    ->Args({10, 100})
+    ->Args({10, 200})
+    ->Unit(benchmark::kMicrosecond);
 
 // Skinning alone, for the stress scene's bodies: every limb bone turned to the other of two walk
 // poses, then every body in view skinned (each frame of a walk changes every limb's pose).

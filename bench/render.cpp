@@ -3,8 +3,13 @@
 // every frame, 50 chicks with blob shadows, the ground, a label and physics for the shadows.
 #include <benchmark/benchmark.h>
 
+// The bare yardstick frame calls GL itself.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/core/Log.h"
@@ -17,6 +22,7 @@
 #include "host/graphics/RenderSystem.h"
 #include "host/graphics/TextMesh.h"
 #include "host/physics/components/Collider.h"
+#include "host/render/GLRenderer.h"
 #include "host/render/Renderer.h"
 #include "host/scene/World.h"
 #include "host/window/Window.h"
@@ -141,6 +147,60 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     state.counters["draws"] = static_cast<double>(window->renderer()->stats().drawCalls);
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond);
+
+// The frame a player sees: drawn, copied onto the window and swapped, with no pixel readback. The
+// wait for the driver to finish keeps the figure the whole frame's wall time rather than only
+// the part the CPU spends before the software rasteriser's threads take over.
+void presentFrames(benchmark::State& state, RenderQuality quality) {
+    Window* window = benchWindow();
+    if (!window) {
+        state.SkipWithError("no OpenGL context for headless rendering");
+        return;
+    }
+    auto* renderer = static_cast<GLRenderer*>(window->renderer());
+    renderer->setPresentToWindow(true);
+    renderer->setQuality(quality);
+    LevelScene scene(*renderer);
+    for (auto _ : state) {
+        scene.world.step();
+        window->swap();
+        renderer->finish();
+    }
+    state.counters["draws"] = static_cast<double>(renderer->stats().drawCalls);
+    state.counters["samples"] = renderer->samples();
+    state.SetLabel(renderer->qualityName());
+    renderer->setPresentToWindow(false);
+    renderer->setQuality(RenderQuality::Auto);
+}
+
+// At the tier the renderer chooses for the driver.
+void BM_PresentLevelFrame(benchmark::State& state) { presentFrames(state, RenderQuality::Auto); }
+BENCHMARK(BM_PresentLevelFrame)->Unit(benchmark::kMillisecond);
+
+// The full look (4x multisampling, per-pixel lighting) whatever the driver.
+void BM_PresentLevelFrameHigh(benchmark::State& state) { presentFrames(state, RenderQuality::High); }
+BENCHMARK(BM_PresentLevelFrameHigh)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the two above: the cheapest frame the driver can show at the same size, a
+// clear of the window and a swap, waited for like ours.
+void BM_BareClearPresentFrame(benchmark::State& state) {
+    Window* window = benchWindow();
+    if (!window) {
+        state.SkipWithError("no OpenGL context for headless rendering");
+        return;
+    }
+    float shade = 0;
+    for (auto _ : state) {
+        shade = shade > 1 ? 0 : shade + 0.01f;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, window->renderer()->width(), window->renderer()->height());
+        glClearColor(shade, 0.5f, 0.8f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        window->swap();
+        glFinish();
+    }
+}
+BENCHMARK(BM_BareClearPresentFrame)->Unit(benchmark::kMillisecond);
 
 // Only the CPU side: gathering the components into the RenderFrame (with the fan uploads skipped).
 void BM_CollectLevelFrame(benchmark::State& state) {

@@ -2,9 +2,11 @@
 // degree, 4 edge iterations, 8 m) in a level of 60 static obstacle boxes, run as whole headless
 // frames of a World. The frame without cones is measured too, so the difference is the cones' share.
 #include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "game/GameLayers.h"
 #include "host/core/Log.h"
@@ -80,6 +82,89 @@ void BM_VisionCones10(benchmark::State& state) {
     state.SetLabel("frame with 10 cones x (91 rays + 4 per edge), 60 obstacles");
 }
 BENCHMARK(BM_VisionCones10)->Unit(benchmark::kMicrosecond);
+
+// The yardstick of the cones: the same rays (91 per cone across 90 degrees, 4 more at each edge
+// between a hit and a miss or a jump of 0.5 m) cast as plain Bullet rays, each through the
+// broadphase and the shapes' general ray test, into a bare collision world holding the same boxes.
+struct PlainBulletLevel {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<btVector3> eyes;
+    std::vector<float> yaws;  // degrees, as the cones' transforms give them
+    static constexpr int kObstacle = 2, kGround = 4;
+
+    PlainBulletLevel() {
+        add({25, 0.5f, 25}, {0, -0.5f, 0}, 0, kGround);
+        for (int i = 0; i < 60; ++i) {
+            float a = float(i) * 0.1047f;
+            float r = i % 2 ? 14.0f : 4.0f + float(i % 5) * 2.0f;
+            add({1.0f, (2.0f + float(i % 3)) / 2, 0.6f}, {r * std::cos(a), 1.0f, r * std::sin(a)}, float(i) * 37.0f,
+                kObstacle);
+        }
+        for (int i = 0; i < 10; ++i) {
+            float a = float(i) * 0.628f;
+            eyes.emplace_back(11.0f * std::cos(a), 0.05f, 11.0f * std::sin(a));
+            yaws.push_back(std::atan2(-std::cos(a), -std::sin(a)) * host::kRad2Deg);
+        }
+        world.updateAabbs();
+    }
+    void add(btVector3 half, btVector3 at, float yawDegrees, int group) {
+        shapes.push_back(std::make_unique<btBoxShape>(half));
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shapes.back().get());
+        btTransform t(btQuaternion(btVector3(0, 1, 0), yawDegrees * host::kDeg2Rad), at);
+        object->setWorldTransform(t);
+        world.addCollisionObject(object.get(), group, -1);
+        objects.push_back(std::move(object));
+    }
+
+    struct Cast {
+        bool hit;
+        float dst;
+    };
+    Cast cast(const btVector3& eye, float degrees, int& rays) {
+        ++rays;
+        const float a = degrees * host::kDeg2Rad;
+        const btVector3 to = eye + btVector3(std::sin(a), 0, std::cos(a)) * 8.0f;
+        btCollisionWorld::ClosestRayResultCallback result(eye, to);
+        result.m_collisionFilterMask = kObstacle;
+        world.rayTest(eye, to, result);
+        return {result.hasHit(), result.hasHit() ? float(result.m_closestHitFraction) * 8.0f : 8.0f};
+    }
+    int sweep() {
+        int rays = 0;
+        for (std::size_t c = 0; c < eyes.size(); ++c) {
+            const float first = yaws[c] - 45.0f;
+            Cast previous{};
+            for (int i = 0; i <= 90; ++i) {
+                const Cast now = cast(eyes[c], first + float(i), rays);
+                if (i > 0 && (previous.hit != now.hit || (now.hit && std::fabs(previous.dst - now.dst) > 0.5f))) {
+                    float lo = first + float(i - 1), hi = first + float(i);
+                    for (int k = 0; k < 4; ++k) {
+                        const float mid = (lo + hi) / 2;
+                        const Cast m = cast(eyes[c], mid, rays);
+                        (m.hit == previous.hit && std::fabs(previous.dst - m.dst) <= 0.5f ? lo : hi) = mid;
+                    }
+                }
+                previous = now;
+            }
+        }
+        return rays;
+    }
+};
+
+void BM_PlainBulletRays10Cones(benchmark::State& state) {
+    PlainBulletLevel level;
+    int rays = 0;
+    for (auto _ : state) rays = level.sweep();
+    state.counters["rays"] = double(rays);
+    state.SetLabel("the cones' rays as plain Bullet ray tests, 61 boxes");
+}
+BENCHMARK(BM_PlainBulletRays10Cones)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -106,7 +106,8 @@ void FieldOfView::DrawFieldOfView() {
         _rays = &physics.physics();
         _origin = transform().position();
         _rayMask = layerMaskOf(_obstacleMask);
-        _rays->beginRayFan(_origin, _viewRadius, _rayMask);
+        _rays->beginRayFan(_origin, _viewRadius, DirFromAngle(transform().eulerAngles().y, true), _viewAngle / 2.0f,
+                           _rayMask);
 
         const float stepAngle = _viewAngle / static_cast<float>(stepCount);
         const float firstAngle = transform().eulerAngles().y - _viewAngle / 2.0f;

@@ -124,6 +124,7 @@ bool Engine::openWindow(bool headless) {
     WindowConfig config;
     config.headless = headless;
     config.vsync = true;
+    config.quality = _options.quality;
     if (_options.width > 0) {
         config.width = _options.width;
         config.height = _options.height;

@@ -77,6 +77,7 @@ std::string programUsage() {
            "  --size WxH          window and headless screen size in pixels (e.g. 1000x600)\n"
            "  --audio-out FILE    with --headless: write the sound of the run to FILE as WAV\n"
            "  --platform P        desktop (default), or a simulated Android device android:API[:LOCALE]\n"
+           "  --quality Q         renderer quality tier: auto (default, chosen from the driver), low or high\n"
            "  --help              show this text\n";
 }
 
@@ -132,6 +133,10 @@ ParseResult parseProgramOptions(const std::vector<std::string>& args) {
             if (!value(o.screenshot)) return {std::nullopt, "--screenshot needs a file name"};
         } else if (a == "--size") {
             if (!value(v) || !parseSize(v, o.width, o.height)) return {std::nullopt, "--size needs WxH in pixels"};
+        } else if (a == "--quality") {
+            std::optional<RenderQuality> q = value(v) ? parseRenderQuality(v) : std::nullopt;
+            if (!q) return {std::nullopt, "--quality needs auto, low or high"};
+            o.quality = *q;
         } else if (a == "--audio-out") {
             if (!value(o.audioOut)) return {std::nullopt, "--audio-out needs a file name"};
         } else {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/render/RenderQuality.h"
+
 namespace host {
 
 struct ProgramOptions {
@@ -20,11 +22,12 @@ struct ProgramOptions {
     std::string assetDir;        // reads the assets from here instead of the built-in directory
     std::string levelFile;       // plays this level (its template or LevelSO file) on its own
     bool autoplay = false;
-    std::string editFile;              // opens this level template in the level editor
-    std::string screenshot;            // PNG of the last frame
-    std::string audioOut;              // WAV of the mix, rendered at a fixed rate (headless only)
-    int width = 0, height = 0;         // --size WxH in pixels; 0 x 0: the default size
-    std::string platform = "desktop";  // "desktop" or a simulated "android:API[:LOCALE]"
+    std::string editFile;                         // opens this level template in the level editor
+    std::string screenshot;                       // PNG of the last frame
+    std::string audioOut;                         // WAV of the mix, rendered at a fixed rate (headless only)
+    int width = 0, height = 0;                    // --size WxH in pixels; 0 x 0: the default size
+    std::string platform = "desktop";             // "desktop" or a simulated "android:API[:LOCALE]"
+    RenderQuality quality = RenderQuality::Auto;  // --quality: the renderer's tier, or its own choice
     bool help = false;
 };
 

@@ -234,6 +234,11 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
 }
 
 void PhysicsWorld::beginRayFan(Vec3 origin, float reach, LayerMask mask, QueryTriggers triggers) const {
+    beginRayFan(origin, reach, Vec3::forward(), 180.0f, mask, triggers);
+}
+
+void PhysicsWorld::beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAngleDegrees, LayerMask mask,
+                               QueryTriggers triggers) const {
     Impl& m = *_impl;
     m.fanOrigin = origin;
     m.fanReach = reach;
@@ -241,6 +246,12 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, LayerMask mask, QueryTr
     m.fanTriggers = triggers;
     m.fanObjects.clear();
     m.fanFallback = false;
+    // A degree more than asked, so rounding in the caller's angles never sends a ray of the fan
+    // to the fallback; no cone when it would cover every direction.
+    const float limit = (halfAngleDegrees + 1.0f) * kDeg2Rad;
+    const bool cone = limit < kPi && axis.sqrMagnitude() > 1e-12f;
+    m.fanAxis = cone ? axis.normalized() : Vec3::forward();
+    m.fanCosLimit = cone ? std::cos(limit) : -2.0f;
     const btVector3 r(reach, reach, reach);
     m.gatherCandidates(toBt(origin) - r, toBt(origin) + r);
     for (const btCollisionObject* object : m.candidates) {
@@ -248,9 +259,26 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, LayerMask mask, QueryTr
         switch (object->getCollisionShape()->getShapeType()) {
             case BOX_SHAPE_PROXYTYPE:
             case SPHERE_SHAPE_PROXYTYPE:
-            case CAPSULE_SHAPE_PROXYTYPE:
-                m.fanObjects.push_back(object);
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                btVector3 lo, hi;
+                object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+                // A little wider than the bounds' half diagonal, so rounding never drops a grazing hit.
+                const btScalar radius = (hi - lo).length() * btScalar(0.5) * btScalar(1.001) + btScalar(1e-4);
+                const btVector3 centre = (lo + hi) * btScalar(0.5);
+                if (cone) {
+                    // A ray d within `limit` of the axis hits the sphere only if the angle from d to
+                    // the centre is at most asin(radius / distance); so the centre lies within
+                    // limit + that angle of the axis.
+                    const Vec3 w = fromBt(centre) - origin;
+                    const float distance = w.magnitude();
+                    if (distance > float(radius)) {
+                        const float toAxis = std::acos(std::clamp(Vec3::dot(w / distance, m.fanAxis), -1.0f, 1.0f));
+                        if (toAxis > limit + std::asin(float(radius) / distance)) continue;
+                    }
+                }
+                m.fanObjects.push_back({object, centre, radius * radius});
                 break;
+            }
             default:
                 m.fanFallback = true;
         }
@@ -263,11 +291,19 @@ std::optional<RayHit> PhysicsWorld::fanRaycast(Vec3 direction, float maxDistance
         return raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
     Vec3 unit;
     if (!castSegment(m.fanOrigin, direction, maxDistance, unit)) return std::nullopt;
+    if (Vec3::dot(unit, m.fanAxis) < m.fanCosLimit)
+        return raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
     const btVector3 from = toBt(m.fanOrigin), to = toBt(m.fanOrigin + unit * maxDistance);
+    const btVector3 along = toBt(unit);
     const btCollisionObject* best = nullptr;
     btScalar bestFraction = 1;
-    btVector3 bestNormal;
-    for (const btCollisionObject* object : m.fanObjects) {
+    btVector3 bestNormal(0, 0, 0);
+    for (const Impl::FanObject& candidate : m.fanObjects) {
+        // The segment's closest point to the sphere's centre lies outside the sphere: no hit.
+        const btVector3 toCentre = candidate.centre - from;
+        const btScalar t = std::clamp(toCentre.dot(along), btScalar(0), btScalar(maxDistance));
+        if ((toCentre - along * t).length2() > candidate.radius2) continue;
+        const btCollisionObject* object = candidate.object;
         btScalar f;
         btVector3 n;
         if (rayPrimitive(object, from, to, f, n) == 1 && f < bestFraction) {

@@ -135,12 +135,20 @@ struct PhysicsWorld::Impl {
     mutable std::vector<const btDbvtNode*> nodeStack;
     mutable std::vector<btCollisionObject*> candidates;
     // The colliders of the current ray fan (see PhysicsWorld::beginRayFan).
-    mutable std::vector<const btCollisionObject*> fanObjects;
+    // Each with a sphere about its bounds: a ray that misses the sphere is not tested further.
+    struct FanObject {
+        const btCollisionObject* object;
+        btVector3 centre;
+        btScalar radius2;
+    };
+    mutable std::vector<FanObject> fanObjects;
     mutable Vec3 fanOrigin;
     mutable float fanReach = 0;
     mutable LayerMask fanMask = kAllLayers;
     mutable QueryTriggers fanTriggers = QueryTriggers::Ignore;
     mutable bool fanFallback = true;  // no fan begun, or a collider only Bullet can test
+    mutable Vec3 fanAxis;             // unit; with fanCosLimit, the cone the fan's rays keep to
+    mutable float fanCosLimit = -2;   // below -1: every direction
 
     // The record of a valid id, else nullptr (logged with `what` unless quiet).
     BodyRecord* find(BodyId id, const char* what) const;

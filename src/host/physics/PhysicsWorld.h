@@ -114,6 +114,10 @@ public:
     // to the world (create, destroy, enable, pose): begin one per sweep.
     void beginRayFan(Vec3 origin, float reach, LayerMask mask = kAllLayers,
                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+    // A fan whose rays stay within `halfAngleDegrees` of `axis` (a vision cone): colliders wholly
+    // outside that cone are left out. A ray outside it is still answered exactly, by raycast.
+    void beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAngleDegrees, LayerMask mask = kAllLayers,
+                     QueryTriggers triggers = QueryTriggers::Ignore) const;
     std::optional<RayHit> fanRaycast(Vec3 direction, float maxDistance) const;
     bool checkSphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
                      QueryTriggers triggers = QueryTriggers::Ignore) const;

@@ -35,7 +35,7 @@ struct Metric {
 
 struct Face {
     std::string path;
-    std::vector<uint8_t> ttf;
+    std::shared_ptr<const std::vector<uint8_t>> ttf;  // shared by the context's fonts using the file
     stbtt_fontinfo info{};
     float unitsPerEm = 1.0f;  // font units per em, from the em scale
 };
@@ -197,6 +197,31 @@ struct Faces {
 Faces& faces() { return EngineContext::current().state<Faces>(); }
 }  // namespace
 
+namespace {
+// A context's font files by path, read once: the regular and the bold font share the 4 MB
+// fallback face. Held weakly, so the bytes go with the last font using them.
+struct FaceFiles {
+    std::unordered_map<std::string, std::weak_ptr<const std::vector<uint8_t>>> bytes;
+};
+
+std::shared_ptr<const std::vector<uint8_t>> faceBytes(const std::string& path) {
+    auto& cached = EngineContext::current().state<FaceFiles>().bytes[path];
+    if (auto held = cached.lock()) return held;
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    // Read in one go: a byte-wise copy of the fallback face was a tenth of the start-up.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (in) {
+        const std::streamoff size = in.tellg();
+        in.seekg(0);
+        bytes->resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+        if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size())))
+            bytes->clear();
+    }
+    if (!bytes->empty()) cached = bytes;
+    return bytes;
+}
+}  // namespace
+
 Font& Font::regular() {
     auto& face = faces().regular;
     if (!face) face = std::make_unique<Font>(gameFaces("DejaVuSans.ttf"));
@@ -218,10 +243,9 @@ Font::Font(const std::vector<std::string>& facePaths) : _impl(std::make_unique<I
     for (std::size_t i = 0; i < facePaths.size(); ++i) {
         Face face;
         face.path = facePaths[i];
-        std::ifstream in(face.path, std::ios::binary);
-        if (in) face.ttf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (face.ttf.empty() ||
-            !stbtt_InitFont(&face.info, face.ttf.data(), stbtt_GetFontOffsetForIndex(face.ttf.data(), 0))) {
+        face.ttf = faceBytes(face.path);
+        if (face.ttf->empty() ||
+            !stbtt_InitFont(&face.info, face.ttf->data(), stbtt_GetFontOffsetForIndex(face.ttf->data(), 0))) {
             // Without its first face the font draws nothing; without a fallback only that script.
             if (i == 0) {
                 Log::error("[Font] Cannot load font '" + face.path + "'");

@@ -3,6 +3,7 @@
 #include "host/render/GLRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/core/Log.h"
@@ -12,6 +13,32 @@
 namespace host {
 
 using gl::GLMesh;
+
+// The mipmap chain, each level the 2 x 2 box average of the one above (edge texels repeated for
+// odd sizes), made here rather than by glGenerateMipmap: a software rasteriser compiles a shader
+// for that, which made up much of the time to the first frame.
+void gl::uploadMipmaps(int w, int h, int channels, GLenum internalFormat, GLenum format, std::vector<uint8_t> level) {
+    std::vector<uint8_t> next;
+    const std::size_t n = static_cast<std::size_t>(channels);
+    for (int lod = 1; w > 1 || h > 1; ++lod) {
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        next.resize(static_cast<std::size_t>(nw) * nh * n);
+        auto at = [&](int x, int y) { return &level[(static_cast<std::size_t>(y) * w + x) * n]; };
+        for (int y = 0; y < nh; ++y)
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                const uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+                uint8_t* out = &next[(static_cast<std::size_t>(y) * nw + x) * n];
+                for (std::size_t k = 0; k < n; ++k) out[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        glTexImage2D(GL_TEXTURE_2D, lod, static_cast<GLint>(internalFormat), nw, nh, 0, format, GL_UNSIGNED_BYTE,
+                     next.data());
+        level.swap(next);
+        w = nw;
+        h = nh;
+    }
+}
 
 namespace {
 GLuint makeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
@@ -27,7 +54,7 @@ GLuint makeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     if (smooth) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        gl::uploadMipmaps(w, h, 4, GL_RGBA8, GL_RGBA, std::move(flipped));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
@@ -82,6 +109,9 @@ void uploadMesh(GLMesh& m, const MeshData& d, std::vector<Vec3>& scratch3, std::
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
                  d.indices.data(), GL_DYNAMIC_DRAW);
     m.indexCount = static_cast<GLsizei>(d.indices.size());
+    float r2 = 0;
+    for (const Vec3& p : d.positions) r2 = std::max(r2, p.sqrMagnitude());
+    m.radius = std::sqrt(r2);
     m.vertexCount = n;
     glBindVertexArray(0);
 }
@@ -104,7 +134,8 @@ GLRenderer::~GLRenderer() {
     glDeleteBuffers(4, buffers);
 }
 
-std::unique_ptr<GLRenderer> GLRenderer::create(int width, int height, bool presentToWindow, int samples) {
+std::unique_ptr<GLRenderer> GLRenderer::create(int width, int height, bool presentToWindow, int samples,
+                                               RenderQuality quality) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -118,18 +149,19 @@ std::unique_ptr<GLRenderer> GLRenderer::create(int width, int height, bool prese
     r->_impl->height = std::max(height, 1);
     r->_impl->present = presentToWindow;
     r->_impl->wantedSamples = samples;
+    r->setQuality(quality);
     if (!r->_impl->init()) return nullptr;
     return r;
 }
 
 bool GLRenderer::Impl::init() {
     namespace s = gl::shaders;
-    if (!sky.build("sky", s::kSkyVertex, s::kSkyFragment) || !mesh.build("mesh", s::kMeshVertex, s::kMeshFragment) ||
-        !sprite.build("sprite", s::kSpriteVertex, s::kSpriteFragment) ||
+    // Of the sky, mesh and shadow programs only the tier's are compiled (useTierPrograms).
+    if (!useTierPrograms() || !sprite.build("sprite", s::kSpriteVertex, s::kSpriteFragment) ||
         !text.build("text", s::kTextVertex, s::kTextFragment) ||
         !overlay.build("overlay", s::kOverlayVertex, s::kOverlayFragment))
         return false;
-    if (!target.ensure(width, height, wantedSamples)) return false;
+    if (!target.ensure(width, height, samplesOfTier())) return false;
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     white = makeTexture(1, 1, whitePixel, false);
@@ -264,7 +296,7 @@ void GLRenderer::render(const RenderFrame& frame) {
     Impl& r = *_impl;
     int w = frame.viewportWidth > 0 ? frame.viewportWidth : r.width;
     int h = frame.viewportHeight > 0 ? frame.viewportHeight : r.height;
-    if (!r.target.ensure(w, h, r.wantedSamples)) return;
+    if (!r.target.ensure(w, h, r.samplesOfTier()) || !r.useTierPrograms()) return;
     r.drawCalls = 0;
 
     gl::View v;
@@ -286,8 +318,8 @@ void GLRenderer::render(const RenderFrame& frame) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
-    r.drawSky(frame, v);
     r.drawOpaque(frame, v);
+    r.drawSky(frame, v);
     r.drawShadows(frame, v);
     r.drawTransparent(frame, v);
     r.drawParticles(frame, v);
@@ -315,13 +347,30 @@ void GLRenderer::resize(int width, int height) {
 int GLRenderer::width() const { return _impl->width; }
 int GLRenderer::height() const { return _impl->height; }
 int GLRenderer::samples() const { return _impl->target.samples(); }
+RenderQuality GLRenderer::quality() const { return _impl->quality; }
+const char* GLRenderer::qualityName() const { return renderQualityName(_impl->quality); }
+
+void GLRenderer::setQuality(RenderQuality quality) {
+    if (quality == RenderQuality::Auto) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const GLubyte* name = glGetString(GL_RENDERER);
+        quality = chooseRenderQuality(name ? reinterpret_cast<const char*>(name) : "", maxSamples);
+    }
+    // The next frame's target takes the tier's samples; the last frame stays readable until then.
+    _impl->quality = quality;
+}
+
+void GLRenderer::setPresentToWindow(bool present) { _impl->present = present; }
+void GLRenderer::finish() { glFinish(); }
 
 std::string GLRenderer::description() const {
     auto text = [](GLenum name) {
         const GLubyte* s = glGetString(name);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
-    return "OpenGL " + text(GL_VERSION) + " (" + text(GL_RENDERER) + "), " + std::to_string(samples()) + "x MSAA";
+    return "OpenGL " + text(GL_VERSION) + " (" + text(GL_RENDERER) + "), " + std::to_string(samples()) + "x MSAA, " +
+           qualityName() + " quality";
 }
 
 RenderStats GLRenderer::stats() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "host/render/RenderQuality.h"
 #include "host/render/Renderer.h"
 
 namespace host {
@@ -14,8 +15,10 @@ class GLRenderer final : public Renderer {
 public:
     // Needs a current OpenGL 3.3 core context. `presentToWindow`: copy every frame onto the
     // default framebuffer (off for headless runs, which only read pixels back). Nullptr and an
-    // error in the log when the context is too old or a shader does not build.
-    static std::unique_ptr<GLRenderer> create(int width, int height, bool presentToWindow, int samples = 4);
+    // error in the log when the context is too old or a shader does not build. `samples` is the
+    // multisampling of the High tier; `quality` Auto chooses the tier from the driver.
+    static std::unique_ptr<GLRenderer> create(int width, int height, bool presentToWindow, int samples = 4,
+                                              RenderQuality quality = RenderQuality::Auto);
     ~GLRenderer() override;
 
     MeshId createMesh(const MeshData& data) override;
@@ -33,6 +36,13 @@ public:
 
     // Samples per pixel of the frame target actually in use (0: no multisampling).
     int samples() const;
+    // The tier in use (never Auto); setting Auto chooses it from the driver again.
+    RenderQuality quality() const;
+    const char* qualityName() const;
+    void setQuality(RenderQuality quality);
+    void setPresentToWindow(bool present);
+    // Waits until the driver has finished every frame handed to it (for measuring).
+    void finish();
     // Driver version and renderer name, for the log.
     std::string description() const;
 

@@ -58,6 +58,9 @@ std::vector<uint8_t> Image::encodePng() const {
     std::vector<uint8_t> out;
     if (empty() || rgba.size() < static_cast<std::size_t>(width) * height * 4) return out;
     stbi_flip_vertically_on_write(0);
+    // Light compression: a screenshot at the default level took a fifth of a cold start to the
+    // first frame, for files about a quarter smaller.
+    stbi_write_png_compression_level = 2;
     stbi_write_png_to_func(appendBytes, &out, width, height, 4, rgba.data(), width * 4);
     return out;
 }

@@ -25,7 +25,7 @@ public:
     void stopAllCoroutines();
 
 protected:
-    Behaviour() = default;
+    Behaviour() { _isBehaviour = true; }
 
     // Creation hook: once, when the component first exists on an active scene object.
     virtual void awake() {}
@@ -61,5 +61,8 @@ private:
     bool _enableHooked = false;  // onEnable ran and onDisable is owed
     int _executionOrder = 0;
 };
+
+// The component as a Behaviour, or nullptr: a dynamic_cast without its cost.
+inline Behaviour* asBehaviour(Component* c) { return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
 
 }  // namespace host

@@ -29,8 +29,13 @@ public:
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
 
+    // Whether this is a Behaviour: known without a dynamic_cast, for the per-frame paths that sort
+    // an object's components (contact delivery, activation).
+    bool isBehaviour() const { return _isBehaviour; }
+
 protected:
     Component() = default;
+    bool _isBehaviour = false;  // set by Behaviour's constructor
 
 private:
     friend class GameObject;

@@ -88,7 +88,7 @@ bool World::inScene(const GameObject& go) const {
 }
 
 void World::onComponentAttached(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    Behaviour* b = asBehaviour(&c);
     if (!b) return;
     b->_executionOrder = executionOrderOf(*b);
     _behaviours.push_back(b);
@@ -133,7 +133,7 @@ void World::refreshActive(GameObject& root) {
         GameObject* go = stack.back();
         stack.pop_back();
         for (Component* c : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c)) list.push_back(b);
+            if (Behaviour* b = asBehaviour(c)) list.push_back(b);
         auto& ch = go->transform().children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
     }

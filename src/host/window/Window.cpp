@@ -72,7 +72,7 @@ bool Window::create(const WindowConfig& config) {
     SDL_GL_MakeCurrent(w.window, w.context);
     setVsync(config.vsync && !config.headless ? 1 : 0);
     DrawableSize size = drawableSize();
-    w.renderer = GLRenderer::create(size.width, size.height, !config.headless, config.samples);
+    w.renderer = GLRenderer::create(size.width, size.height, !config.headless, config.samples, config.quality);
     if (!w.renderer) {
         destroy();
         return false;

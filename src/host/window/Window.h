@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/render/RenderQuality.h"
 #include "host/window/WindowEvent.h"
 #include "host/window/WindowPlacement.h"
 
@@ -22,7 +23,8 @@ struct WindowConfig {
     bool highDpi = true;
     bool headless = false;
     bool vsync = true;  // ignored when headless
-    int samples = 4;    // multisampling of the renderer's frame target
+    int samples = 4;    // multisampling of the renderer's frame target at the High tier
+    RenderQuality quality = RenderQuality::Auto;
     // Where to open, in screen units; unset: centred on the display.
     bool placed = false;
     int x = 0, y = 0;

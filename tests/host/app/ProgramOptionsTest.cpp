@@ -102,6 +102,25 @@ TEST(ProgramOptions, SizeTakesWidthByHeightInPixels) {
     }
 }
 
+TEST(ProgramOptions, QualityTierByName) {
+    EXPECT_EQ(host::parseProgramOptions({}).options->quality, host::RenderQuality::Auto);
+    const std::pair<const char*, host::RenderQuality> tiers[] = {
+        {"auto", host::RenderQuality::Auto}, {"low", host::RenderQuality::Low}, {"high", host::RenderQuality::High}};
+    for (const auto& [name, tier] : tiers) {
+        auto r = host::parseProgramOptions({"--quality", name});
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->quality, tier);
+        EXPECT_STREQ(host::renderQualityName(tier), name);
+    }
+    for (const char* bad : {"medium", "LOW", ""}) {
+        auto r = host::parseProgramOptions({"--quality", bad});
+        EXPECT_FALSE(r.options) << bad;
+        EXPECT_NE(r.error.find("--quality needs auto, low or high"), std::string::npos) << r.error;
+    }
+    EXPECT_FALSE(host::parseProgramOptions({"--quality"}).options);
+    EXPECT_NE(host::programUsage().find("  --quality "), std::string::npos);
+}
+
 TEST(ProgramOptions, NumbersAtTheEndsOfTheirRanges) {
     struct Case {
         Args args;

@@ -1,6 +1,7 @@
 // A small fixed scene drawn through the components, the RenderSystem and the real GL renderer on
 // the offscreen driver, compared with a stored picture. HATCHWAY_UPDATE_GOLDEN=1 writes the
-// picture instead (look at it before keeping it).
+// picture instead (look at it before keeping it). Each quality tier of the renderer has its own
+// picture: the tier is forced, so the driver's own choice does not decide which one is compared.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "host/graphics/MeshFilter.h"
 #include "host/graphics/MeshRenderer.h"
 #include "host/graphics/RenderSystem.h"
+#include "host/render/GLRenderer.h"
 #include "host/render/Image.h"
 #include "host/render/Renderer.h"
 #include "GLWindow.h"
@@ -30,7 +32,12 @@ constexpr int kSize = 128;
 constexpr int kTolerance = 6;
 constexpr double kMaxOffPixels = 0.01;
 
-class GoldenImage : public testing_support::HeadlessWorld {
+struct Tier {
+    RenderQuality quality;
+    const char* golden;  // file name under tests/data/golden
+};
+
+class GoldenImage : public testing_support::HeadlessWorld, public ::testing::WithParamInterface<Tier> {
 protected:
     static void SetUpTestSuite() {
         if (window || !failure.empty()) return;
@@ -42,11 +49,15 @@ protected:
 
     void SetUp() override {
         if (!window) GTEST_SKIP() << failure;
+        renderer()->setQuality(GetParam().quality);
         RenderSystem::of(world()).setRenderer(window->renderer());
     }
     void TearDown() override {
-        if (window) RenderSystem::of(world()).setRenderer(nullptr);
+        if (!window) return;
+        RenderSystem::of(world()).setRenderer(nullptr);
+        renderer()->setQuality(RenderQuality::Auto);
     }
+    static GLRenderer* renderer() { return static_cast<GLRenderer*>(window->renderer()); }
 
     Material* material(Color c) {
         materials.push_back(std::make_unique<Material>());
@@ -70,7 +81,7 @@ protected:
 std::unique_ptr<Window> GoldenImage::window;
 std::string GoldenImage::failure;
 
-TEST_F(GoldenImage, SmallDioramaMatchesTheStoredPicture) {
+TEST_P(GoldenImage, SmallDioramaMatchesTheStoredPicture) {
     GameObject* cam = make("Main Camera");
     cam->setTag("MainCamera");
     cam->transform().setPosition({0, 4.2f, -4.6f});
@@ -97,12 +108,13 @@ TEST_F(GoldenImage, SmallDioramaMatchesTheStoredPicture) {
     Primitives::fan({}, rim, fan->getComponent<MeshFilter>()->editMesh());
 
     frames(2);
+    ASSERT_EQ(renderer()->quality(), GetParam().quality);
     Image picture;
     ASSERT_TRUE(window->renderer()->readPixels(picture.rgba, picture.width, picture.height));
     ASSERT_EQ(picture.width, kSize);
     ASSERT_EQ(picture.height, kSize);
 
-    const std::string golden = std::string(HATCHWAY_TEST_DATA) + "/golden/graphics_diorama.png";
+    const std::string golden = std::string(HATCHWAY_TEST_DATA) + "/golden/" + GetParam().golden;
     const char* update = std::getenv("HATCHWAY_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
@@ -121,9 +133,16 @@ TEST_F(GoldenImage, SmallDioramaMatchesTheStoredPicture) {
         worst = std::max(worst, d);
         if (d > kTolerance) ++off;
     }
-    if (off > 0) picture.savePng(::testing::TempDir() + "graphics_diorama_actual.png");
+    if (off > 0) picture.savePng(::testing::TempDir() + "actual_" + GetParam().golden);
     EXPECT_LE(off, static_cast<int>(kMaxOffPixels * kSize * kSize))
         << "largest channel difference " << worst << "; the frame drawn is in " << ::testing::TempDir();
 }
+
+INSTANTIATE_TEST_SUITE_P(QualityTiers, GoldenImage,
+                         ::testing::Values(Tier{RenderQuality::High, "graphics_diorama.png"},
+                                           Tier{RenderQuality::Low, "graphics_diorama_low.png"}),
+                         [](const ::testing::TestParamInfo<Tier>& info) {
+                             return std::string(renderQualityName(info.param.quality));
+                         });
 
 }  // namespace

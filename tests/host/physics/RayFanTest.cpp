@@ -47,6 +47,32 @@ TEST_F(RayFanTest, MatchesSingleRaysForPrimitives) {
     expectSameAsRaycast({2, 0.5f, 3}, 3.0f, kAllLayers);  // starting inside a box ignores it
 }
 
+// A fan kept to a cone drops the colliders outside it, and still answers rays outside it exactly.
+TEST_F(RayFanTest, AConeFanMatchesSingleRaysInsideAndOutsideItsCone) {
+    place();
+    struct Cone {
+        Vec3 origin, axis;
+        float halfAngle;
+    } cones[] = {
+        {{0, 0.5f, 0}, {0, 0, 1}, 45},    // the sphere and the box ahead
+        {{0, 0.5f, 0}, {1, 0, 0}, 20},    // a narrow cone to the side
+        {{0, 0.5f, 0}, {0, 0, -1}, 100},  // wider than a half turn
+        {{2, 0.5f, 3}, {0, 0, 1}, 45},    // from inside a box
+    };
+    for (const Cone& c : cones) {
+        physics.beginRayFan(c.origin, 6.0f, c.axis, c.halfAngle, kAllLayers);
+        for (int deg = 0; deg < 360; deg += 3) {
+            Vec3 dir{std::sin(float(deg) * kDeg2Rad), 0, std::cos(float(deg) * kDeg2Rad)};
+            auto fan = physics.fanRaycast(dir, 6.0f);
+            auto single = physics.raycast(c.origin, dir, 6.0f, kAllLayers);
+            ASSERT_EQ(bool(fan), bool(single)) << "cone " << c.halfAngle << " at " << deg << " degrees";
+            if (!fan) continue;
+            EXPECT_NEAR(fan->distance, single->distance, 1e-5f) << deg;
+            EXPECT_EQ(fan->body, single->body) << deg;
+        }
+    }
+}
+
 TEST_F(RayFanTest, AMeshColliderInReachFallsBackToRayCasts) {
     place();
     auto mesh = std::make_shared<TriangleMesh>();

@@ -22,7 +22,7 @@ std::vector<Ref<Behaviour>> PhysicsSystem::receiversOf(GameObject& go) {
     std::vector<Ref<Behaviour>> out;
     if (!go.alive() || !go.activeInHierarchy()) return out;
     for (Component* c : go.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c)) out.emplace_back(b);
+        if (Behaviour* b = asBehaviour(c)) out.emplace_back(b);
     return out;
 }
 

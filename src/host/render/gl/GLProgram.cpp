@@ -1,5 +1,6 @@
 #include "host/render/gl/GLProgram.h"
 
+#include <cstring>
 #include <string>
 
 #include "host/core/Log.h"
@@ -60,10 +61,19 @@ bool GLProgram::build(const char* name, const char* vertexBody, const char* frag
 }
 
 GLint GLProgram::uniform(const char* name) {
+    // Names are nearly always the same literals, so their addresses find them without building a
+    // string; the comparison guards against a different name at a reused address.
+    for (const auto& [seen, location] : _byAddress)
+        if (seen == name && std::strcmp(seen, name) == 0) return location;
+    GLint location;
     auto it = _uniforms.find(name);
-    if (it != _uniforms.end()) return it->second;
-    GLint location = glGetUniformLocation(_program, name);
-    _uniforms.emplace(name, location);
+    if (it != _uniforms.end()) {
+        location = it->second;
+    } else {
+        location = glGetUniformLocation(_program, name);
+        _uniforms.emplace(name, location);
+    }
+    if (_byAddress.size() < kAddressSlots) _byAddress.emplace_back(name, location);
     return location;
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "host/math/Math.h"
 #include "host/render/gl/GL.h"
@@ -19,6 +21,7 @@ public:
     // Compiles both stages with the shared version header; logs the driver's message on failure.
     bool build(const char* name, const char* vertexBody, const char* fragmentBody);
     void use() const { glUseProgram(_program); }
+    bool built() const { return _program != 0; }
 
     GLint uniform(const char* name);
     void set(const char* name, int v) { glUniform1i(uniform(name), v); }
@@ -32,6 +35,8 @@ public:
 private:
     GLuint _program = 0;
     std::unordered_map<std::string, GLint> _uniforms;
+    static constexpr std::size_t kAddressSlots = 32;
+    std::vector<std::pair<const char*, GLint>> _byAddress;  // name pointers already looked up
 };
 
 }  // namespace host::gl

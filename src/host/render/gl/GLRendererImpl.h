@@ -15,6 +15,7 @@ struct GLMesh {
     GLuint vao = 0;
     GLuint buffers[4] = {};  // positions, normals, uvs, indices
     GLsizei indexCount = 0;
+    float radius = 0;  // of the positions about the mesh origin
     std::size_t vertexCount = 0;
 };
 
@@ -31,6 +32,10 @@ struct FontTexture {
     uint64_t version = 0;
 };
 
+// Uploads mipmap levels 1.. of the bound 2-D texture from level 0 (`level`, tightly packed rows of
+// `channels` bytes per texel).
+void uploadMipmaps(int w, int h, int channels, GLenum internalFormat, GLenum format, std::vector<uint8_t> level);
+
 // Per-frame camera facts every pass needs.
 struct View {
     int width = 1, height = 1;
@@ -45,13 +50,20 @@ namespace host {
 struct GLRenderer::Impl {
     int width = 540, height = 960;
     bool present = false;
-    int wantedSamples = 4;
+    int wantedSamples = 4;  // of the High tier
+    RenderQuality quality = RenderQuality::High;
     uint32_t nextId = 1;
     uint64_t frames = 0;
     int drawCalls = 0;
 
     gl::GLTarget target;
     gl::GLProgram sky, mesh, sprite, text, overlay;
+    // The low tier's mesh, blob shadow and sky programs. The sky and mesh programs of a tier are
+    // built when the tier first draws.
+    gl::GLProgram meshLow, shadowLow, skyLow;
+    gl::GLProgram* meshProgram = &mesh;
+    gl::GLProgram* shadowProgram = &sprite;
+    gl::GLProgram* skyProgram = &sky;
     std::unordered_map<uint32_t, gl::GLMesh> meshes;
     std::unordered_map<uint32_t, GLuint> textures;
     GLuint white = 0, softDisc = 0;
@@ -66,15 +78,20 @@ struct GLRenderer::Impl {
     std::vector<gl::TextVertex> textVertices;
     std::vector<GlyphQuad> glyphs;
     std::vector<uint32_t> order;
+    std::vector<uint32_t> opaqueOrder;
     std::vector<float> depths;
     std::vector<Vec3> meshScratch3;
     std::vector<Vec2> meshScratch2;
 
     bool init();
+    int samplesOfTier() const { return quality == RenderQuality::High ? wantedSamples : 0; }
     GLuint texture(TextureId id) const;
     void bindTexture(GLuint id, int unit = 0);
     void uploadFont(int index);
 
+    // Picks the mesh program of the tier; false when the low tier's does not build.
+    bool useTierPrograms();
+    // After the opaque meshes, only where they left the far plane.
     void drawSky(const RenderFrame& f, const gl::View& v);
     // Uniforms of the mesh program that are the same for every draw of the frame.
     void setMeshFrameUniforms(const RenderFrame& f, const gl::View& v);

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "host/render/gl/GLRendererImpl.h"
+#include "host/render/gl/GLShaderSources.h"
 
 namespace host {
 
@@ -33,11 +34,35 @@ void blendOn() {
 }
 }  // namespace
 
+bool GLRenderer::Impl::useTierPrograms() {
+    namespace sh = gl::shaders;
+    if (quality == RenderQuality::Low) {
+        if (!meshLow.built() && !meshLow.build("mesh (low)", sh::kMeshLowVertex, sh::kMeshLowFragment)) return false;
+        if (!shadowLow.built() && !shadowLow.build("shadow (low)", sh::kSpriteVertex, sh::kShadowLowFragment))
+            return false;
+        if (!skyLow.built() && !skyLow.build("sky (low)", sh::kSkyVertex, sh::kSkyLowFragment)) return false;
+        meshProgram = &meshLow;
+        shadowProgram = &shadowLow;
+        skyProgram = &skyLow;
+    } else {
+        if (!mesh.built() && !mesh.build("mesh", sh::kMeshVertex, sh::kMeshFragment)) return false;
+        if (!sky.built() && !sky.build("sky", sh::kSkyVertex, sh::kSkyFragment)) return false;
+        meshProgram = &mesh;
+        shadowProgram = &sprite;
+        skyProgram = &sky;
+    }
+    return true;
+}
+
 void GLRenderer::Impl::drawSky(const RenderFrame& f, const gl::View& v) {
-    glDisable(GL_DEPTH_TEST);
+    // The sky lies on the far plane (depth 1, where the buffer was cleared to): drawn after the
+    // opaque meshes with the depth test, it shades only the pixels they left.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    gl::GLProgram& sky = *skyProgram;
     sky.use();
     sky.set("uInvViewProj", v.viewProj.inverse());
     sky.set("uOrtho", f.camera.orthographicSize > 0 ? 1.0f : 0.0f);
@@ -50,6 +75,7 @@ void GLRenderer::Impl::drawSky(const RenderFrame& f, const gl::View& v) {
 }
 
 void GLRenderer::Impl::setMeshFrameUniforms(const RenderFrame& f, const gl::View& v) {
+    gl::GLProgram& mesh = *meshProgram;
     mesh.use();
     mesh.set("uViewProj", v.viewProj);
     mesh.set("uCameraPos", v.eye);
@@ -61,7 +87,9 @@ void GLRenderer::Impl::setMeshFrameUniforms(const RenderFrame& f, const gl::View
     mesh.set("uAmbientSky", Vec3::scale(ambient, Vec3::lerp(white, hue(toLinear(f.sky.top)), 0.35f)) * 1.1f);
     mesh.set("uAmbientGround", Vec3::scale(ambient, Vec3::lerp(white, hue(toLinear(f.sky.bottom)), 0.35f)) * 0.75f);
     mesh.set("uFog", Vec3{f.fog.enabled ? 1.0f : 0.0f, f.fog.start, f.fog.end});
-    mesh.set("uFogColor", toLinear(f.sky.horizon));
+    // The low tier's curve is a square, so the horizon squared comes back as the horizon itself.
+    const Vec3 horizon = rgb(f.sky.horizon);
+    mesh.set("uFogColor", quality == RenderQuality::Low ? Vec3::scale(horizon, horizon) : toLinear(f.sky.horizon));
     mesh.set("uTexture", 0);
 }
 
@@ -72,6 +100,7 @@ void GLRenderer::Impl::drawMesh(const MeshDraw& d) {
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
+    gl::GLProgram& mesh = *meshProgram;
     mesh.use();
     mesh.set("uModel", d.model);
     mesh.set("uNormalMatrix", normalMatrix(d.model));
@@ -92,8 +121,24 @@ void GLRenderer::Impl::drawOpaque(const RenderFrame& f, const gl::View& v) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     setMeshFrameUniforms(f, v);
-    for (const MeshDraw& d : f.meshes)
-        if (!isTransparent(d)) drawMesh(d);
+    // Front to back by the far side of each mesh's bounding sphere, so the depth test rejects
+    // hidden pixels before they are shaded and the ground, under everything, comes last.
+    opaqueOrder.clear();
+    depths.resize(f.meshes.size());
+    const Vec3 forward = Vec3::cross(v.right, v.up);
+    for (std::size_t i = 0; i < f.meshes.size(); ++i) {
+        if (isTransparent(f.meshes[i])) continue;
+        auto it = meshes.find(f.meshes[i].mesh.value);
+        const float radius = it == meshes.end() ? 0.0f : it->second.radius;
+        const Mat4& m = f.meshes[i].model;
+        float scale = 0;
+        for (int c = 0; c < 3; ++c) scale = std::max(scale, Vec3{m.m[c][0], m.m[c][1], m.m[c][2]}.magnitude());
+        depths[i] = Vec3::dot(Vec3{m.m[3][0], m.m[3][1], m.m[3][2]} - v.eye, forward) + radius * scale;
+        opaqueOrder.push_back(static_cast<uint32_t>(i));
+    }
+    std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(),
+                     [&](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
+    for (uint32_t i : opaqueOrder) drawMesh(f.meshes[i]);
 }
 
 void GLRenderer::Impl::drawShadows(const RenderFrame& f, const gl::View& v) {
@@ -112,11 +157,12 @@ void GLRenderer::Impl::drawShadows(const RenderFrame& f, const gl::View& v) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2.0f, -2.0f);
     blendOn();
-    sprite.use();
-    sprite.set("uViewProj", v.viewProj);
-    sprite.set("uAxisU", Vec3::right());
-    sprite.set("uAxisV", Vec3::forward());
-    sprite.set("uTexture", 0);
+    gl::GLProgram& shadow = *shadowProgram;
+    shadow.use();
+    shadow.set("uViewProj", v.viewProj);
+    shadow.set("uAxisU", Vec3::right());
+    shadow.set("uAxisV", Vec3::forward());
+    shadow.set("uTexture", 0);
     bindTexture(softDisc);
     glBindVertexArray(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, spriteInstances);

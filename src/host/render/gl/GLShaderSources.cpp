@@ -2,35 +2,55 @@
 
 namespace host::gl::shaders {
 
-// Full-screen triangle from gl_VertexID; the fragment reconstructs its world view ray so the
-// gradient follows the camera's pitch.
+// Full-screen triangle from gl_VertexID. The world view ray through a pixel (the far point minus
+// the near point) is linear across the screen for perspective and orthographic cameras, so it is
+// made per vertex and only normalised per pixel.
 const char* const kSkyVertex = R"(
+uniform mat4 uInvViewProj;
 out vec2 vNdc;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
+    vec4 n = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 f = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = f.xyz / f.w - n.xyz / n.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
 in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform float uOrtho;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
-    vec4 n = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 f = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(f.xyz / f.w - n.xyz / n.w);
+    vec3 dir = normalize(vRay);
     float h = uOrtho > 0.5 ? vNdc.y * 0.5 : dir.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.55))
                       : mix(uHorizon, uBottom, pow(clamp(-h, 0.0, 1.0), 0.45));
     // A fraction of a step of ordered noise hides banding in the 8-bit gradient.
     float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     fragColor = vec4(c + (dither - 0.5) / 255.0, 1.0);
+}
+)";
+
+// The low tier's sky: the gradient's curves taken as square roots.
+const char* const kSkyLowFragment = R"(
+in vec2 vNdc;
+in vec3 vRay;
+uniform float uOrtho;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+    float h = uOrtho > 0.5 ? vNdc.y * 0.5 : vRay.y * inversesqrt(dot(vRay, vRay));
+    float t = sqrt(clamp(abs(h), 0.0, 1.0));
+    fragColor = vec4(mix(uHorizon, h >= 0.0 ? uTop : uBottom, t), 1.0);
 }
 )";
 
@@ -97,6 +117,64 @@ void main() {
 }
 )";
 
+// The low tier's mesh program: the same terms lit once per vertex instead of per pixel, and the
+// sRGB curve taken as a square (so the pixel's work is a multiply, a fog mix and a square root).
+// On a software rasteriser the per-pixel pow calls are most of a frame.
+const char* const kMeshLowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uNormalMatrix;
+uniform vec4 uUvTransform;
+uniform float uUnlit;
+uniform vec4 uEmission;
+uniform float uRim;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec3 uFog;
+out vec2 vUv;
+out vec3 vLight;
+out vec3 vAdd;
+out float vFog;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
+    vec3 toEye = normalize(uCameraPos - world.xyz);
+    vLight = vec3(1.0);
+    vAdd = uEmission.rgb * uEmission.rgb * uEmission.a;
+    if (uUnlit < 0.5) {
+        float wrap = dot(n, uToLight) * 0.5 + 0.5;
+        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * wrap * wrap;
+        float edge = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
+        vAdd += edge * edge * edge * uRim * (uAmbientSky + uLightColor * 0.5);
+    }
+    vFog = uFog.x * clamp((distance(uCameraPos, world.xyz) - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kMeshLowFragment = R"(
+in vec2 vUv;
+in vec3 vLight;
+in vec3 vAdd;
+in float vFog;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 lit = mix(base.rgb * base.rgb * vLight + vAdd, uFogColor, vFog);
+    fragColor = vec4(sqrt(max(lit, vec3(0.0))), base.a);
+}
+)";
+
 // Instanced quads spanned by two world axes: camera right/up for particles, world x/z for shadows.
 const char* const kSpriteVertex = R"(
 layout(location = 0) in vec2 aCorner;
@@ -123,6 +201,19 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
+}
+)";
+
+// The low tier's blob shadows: the soft disc's falloff, (1 - r^2)^2, worked out per pixel instead
+// of a filtered read of its texture.
+const char* const kShadowLowFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 d = vUv * 2.0 - 1.0;
+    float k = 1.0 - min(dot(d, d), 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * k * k);
 }
 )";
 

@@ -27,7 +27,7 @@ void GLRenderer::Impl::uploadFont(int index) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasSize(), font.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  font.atlas().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    gl::uploadMipmaps(font.atlasSize(), font.atlasSize(), 1, GL_R8, GL_RED, font.atlas());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
