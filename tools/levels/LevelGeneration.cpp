@@ -151,6 +151,18 @@ void judgeSlack(CandidateVerdict& v, const std::string& templateFile, const Diff
     const int most = open ? least : difficulty.maxSlack;
     v.slack = most;
     v.slackAtLeast = true;
+    // A closed band wants a tightly timed level: one still completed when started its most frames
+    // late is refused at once, without trying every delay below.
+    if (!open) {
+        const PlayOptions late{
+            .assetDir = options.assetDir, .startDelay = most, .grace = 120, .levelFile = templateFile};
+        if (playScript(entry, v.script, solutionSource, late).completed) {
+            v.outcome = CandidateVerdict::Outcome::OutOfBand;
+            v.reason = fmt::format("still completed when started {} frames late, the band is {} to {}", most,
+                                   difficulty.minSlack, difficulty.maxSlack - 1);
+            return;
+        }
+    }
     // Delays in batches of the worlds that run at once; the first failure in order ends it.
     const int batch = worldsAtOnce(workers);
     std::vector<char> completed(static_cast<std::size_t>(batch));

@@ -4,7 +4,8 @@
 //     (AutoSolver.h) when it solves the candidate, else the one the route solver records from the
 //     route the design was laid out with;
 //   - the straight walk to its eggs and the gate does not complete it (no trivial level);
-//   - that solution's slack and length fall within the difficulty's band (Difficulty.h).
+//   - that solution's slack and length fall within the difficulty's band (Difficulty.h); a band
+//     closed above also needs the solution to fail when started its most frames late.
 // Attempts are proven side by side, but the first kept in attempt order is the one written, so
 // the files are the same byte for byte whatever the number of workers.
 #pragma once
