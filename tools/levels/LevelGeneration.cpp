@@ -71,9 +71,12 @@ std::string outcomeText(const CandidateVerdict& v) {
     return "";
 }
 
-std::string slackText(const CandidateVerdict& v) { return fmt::format("{}{}", v.slack, v.slackAtLeast ? "+" : ""); }
-
 }  // namespace
+
+std::string slackText(const CandidateVerdict& v) {
+    if (v.slackBelow > 0) return fmt::format("{} to {}", v.slack, v.slackBelow - 1);
+    return fmt::format("{}{}", v.slack, v.slackAtLeast ? "+" : "");
+}
 
 std::string rootNameFor(const std::string& name) {
     if (name.size() > 5 && name.rfind("level", 0) == 0 && name.find_first_not_of("0123456789", 5) == std::string::npos)
@@ -163,11 +166,15 @@ void judgeSlack(CandidateVerdict& v, const std::string& templateFile, const Diff
             return;
         }
     }
-    // Delays in batches of the worlds that run at once; the first failure in order ends it.
+    // The least delays of the band, in batches of the worlds that run at once; the first failure in
+    // order ends it. A closed band needs no more: its most has already failed.
+    const int tried = open ? most : least;
+    v.slack = tried;
+    if (!open) v.slackBelow = most;
     const int batch = worldsAtOnce(workers);
     std::vector<char> completed(static_cast<std::size_t>(batch));
-    for (int from = 1; from <= most && v.slackAtLeast; from += batch) {
-        const int count = std::min(batch, most - from + 1);
+    for (int from = 1; from <= tried && v.slackAtLeast; from += batch) {
+        const int count = std::min(batch, tried - from + 1);
         runWorlds(std::size_t(count), workers, [&](std::size_t i) {
             const PlayOptions late{
                 .assetDir = options.assetDir, .startDelay = from + int(i), .grace = 120, .levelFile = templateFile};
@@ -177,10 +184,11 @@ void judgeSlack(CandidateVerdict& v, const std::string& templateFile, const Diff
             if (!completed[std::size_t(i)]) {
                 v.slack = from + i - 1;
                 v.slackAtLeast = false;
+                v.slackBelow = -1;
                 break;
             }
     }
-    if (v.slack < least || (!open && v.slackAtLeast)) {
+    if (v.slack < least) {
         v.outcome = CandidateVerdict::Outcome::OutOfBand;
         v.reason = fmt::format("slack {}, the band is {} to {}{}", slackText(v), difficulty.minSlack,
                                difficulty.maxSlack, open ? "+" : "");

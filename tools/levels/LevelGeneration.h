@@ -39,6 +39,7 @@ struct CandidateVerdict {
     int length = 0;             // level frames the proving replay took
     int slack = -1;             // the largest start delay tried at which the solution still completed...
     bool slackAtLeast = false;  // ...and every one up to it did: the slack is at least `slack`
+    int slackBelow = -1;        // when above 0, the slack is also below this (that delay failed)
     std::string reason;         // why it was not kept
 };
 
@@ -72,5 +73,8 @@ GenerateResult generateLevel(std::uint64_t seed, int difficulty, const GenerateO
 
 // "Level 37" for "level37"; other names as they are.
 std::string rootNameFor(const std::string& name);
+
+// "12+", "40" or "5 to 89" (frames).
+std::string slackText(const CandidateVerdict& verdict);
 
 }  // namespace levels

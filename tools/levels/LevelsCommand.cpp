@@ -277,9 +277,9 @@ int generate(const CommandLine& c, std::ostream& out, std::ostream& err) {
     }
     out << fmt::format(
         "{}: difficulty {}, seed {}, attempt {}, {} look, proved by the {}: {} frames ({:.1f} s), "
-        "slack {}{} frames\n",
+        "slack {} frames\n",
         c.name, c.difficulty, c.seed, r.design.attempt, r.design.look, r.verdict.provedBy, r.verdict.length,
-        r.verdict.length / 60.0, r.verdict.slack, r.verdict.slackAtLeast ? "+" : "");
+        r.verdict.length / 60.0, slackText(r.verdict));
     for (const std::string& f : r.files) out << "  " << c.out << "/" << f << "\n";
     return 0;
 }
