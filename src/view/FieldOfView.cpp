@@ -163,3 +163,14 @@ void FieldOfView::FindVisibleTargets() {
         }
     }
 }
+
+bool FieldOfView::sees(Vec3 target, float reach) const {
+    const Vec3 origin = transform().position();
+    const float distance = Vec3::distance(origin, target);
+    if (distance > _viewRadius + reach) return false;
+    Vec3 toTarget = target - origin;
+    toTarget.y = 0.0f;
+    toTarget = toTarget.normalized();
+    if (!(Vec3::angle(transform().forward(), toTarget) < _viewAngle / 2.0f)) return false;
+    return !host::Physics::raycast(origin, toTarget, distance, layerMaskOf(_obstacleMask));
+}

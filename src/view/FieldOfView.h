@@ -46,6 +46,10 @@ public:
 
     // Targets seen by the last search.
     const std::vector<host::Ref<host::Transform>>& visibleTargets() const { return _visibleTargets; }
+    // Whether a target search now would see a target whose centre is at `target` and whose
+    // collider reaches `reach` units beyond it: in range, inside the opening, with a clear line of
+    // sight. The same test as the searches, for tools that ask about places nobody stands on.
+    bool sees(host::Vec3 target, float reach) const;
     // The cone mesh as last built (local space); empty before the first rebuild.
     const host::MeshData& viewMesh() const { return _viewMesh; }
 

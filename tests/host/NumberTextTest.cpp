@@ -45,8 +45,9 @@ TEST(NumberText, PortableParsingAcceptsAndRefusesWhatTheStandardLibraryDoes) {
         bool okStd = host::parseFloat(text, a);
         bool okPortable = host::portable::parseFloat(text, b);
         EXPECT_EQ(okPortable, okStd) << "'" << text << "'";
-        if (okStd && okPortable && !std::isnan(a))
+        if (okStd && okPortable && !std::isnan(a)) {
             EXPECT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)) << text;
+        }
     }
 }
 

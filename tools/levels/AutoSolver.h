@@ -32,6 +32,8 @@ struct AutoOptions {
     bool measureSlack = false;  // also measure the found solution's slack (Slack.h), up to maxSlack
     int maxSlack = 120;
     bool trace = false;  // prints the plan and the follow to stdout
+    // Level frames of the guards recorded ahead: a solution must reach the gate within them.
+    int horizon = 60 * 60;
 };
 
 struct AutoResult {
@@ -51,5 +53,8 @@ AutoResult solveAuto(const LevelEntry& level, const AutoOptions& options = {});
 // Solves the level template at `templateFile` (anywhere on disk, played on its own as
 // `hatchway --level FILE` does; its parts come from the asset directory).
 AutoResult solveAutoFile(const std::string& templateFile, const AutoOptions& options = {});
+
+// Measures the slack of a solved result's script in `level` (up to options.maxSlack) into it.
+void measureAutoSlack(const LevelEntry& level, AutoResult& result, const AutoOptions& options);
 
 }  // namespace levels

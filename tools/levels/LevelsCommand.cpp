@@ -1,7 +1,9 @@
 #include "LevelsCommand.h"
 
+#include <chrono>
 #include <charconv>
 #include <cstdint>
+#include <fstream>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "LevelGeneration.h"
+#include "AutoSolver.h"
 #include "LevelList.h"
 #include "LevelPreview.h"
 #include "LevelTrace.h"
@@ -44,6 +47,9 @@ struct CommandLine {
     std::string name = "generated";
     int attempts = 48;
     bool noAuto = false;
+    bool autoSolve = false;  // solve: from the template alone
+    bool all = false;        // solve --auto: every level, as a table
+    AutoBudget budget{};
 };
 
 // Each command's own flags; --assets, --jobs and --verbose go with every command.
@@ -51,7 +57,7 @@ const std::map<std::string, std::set<std::string>, std::less<>>& commandFlags() 
     static const std::map<std::string, std::set<std::string>, std::less<>> flags{
         {"list", {}},
         {"verify", {}},
-        {"solve", {"--out", "--trace"}},
+        {"solve", {"--out", "--trace", "--auto", "--all", "--max", "--steps", "--replays"}},
         {"preview", {"--out", "--view"}},
         {"slack", {"--max"}},
         {"ramp", {"--max"}},
@@ -110,6 +116,16 @@ std::optional<CommandLine> parse(const std::vector<std::string>& args, std::stri
             c.out = *v;
         } else if (a == "--trace") {
             c.trace = true;
+        } else if (a == "--auto") {
+            c.autoSolve = true;
+        } else if (a == "--all") {
+            c.all = true;
+        } else if (a == "--steps") {
+            int n = 0;
+            if (!count(1, n)) return std::nullopt;
+            c.budget.searchSteps = n;
+        } else if (a == "--replays") {
+            if (!count(1, c.budget.replays)) return std::nullopt;
         } else if (a == "--max") {
             if (!count(0, c.maxDelay)) return std::nullopt;
         } else if (a == "--every") {
@@ -170,8 +186,19 @@ std::optional<CommandLine> parse(const std::vector<std::string>& args, std::stri
             error = f + " is not an option of " + c.command;
             return std::nullopt;
         }
+    if (c.command == "solve") {
+        for (const char* f : {"--all", "--max", "--steps", "--replays"})
+            if (c.flags.count(f) && !c.autoSolve) {
+                error = std::string(f) + " goes with solve --auto";
+                return std::nullopt;
+            }
+        if (c.all && (!c.levels.empty() || !c.out.empty())) {
+            error = "solve --auto --all takes no level and no --out";
+            return std::nullopt;
+        }
+    }
     const bool oneLevel =
-        c.command == "solve" || c.command == "preview" || c.command == "slack" || c.command == "trace";
+        (c.command == "solve" && !c.all) || c.command == "preview" || c.command == "slack" || c.command == "trace";
     if (oneLevel && c.levels.size() != 1) {
         error = c.command + " needs one level";
         return std::nullopt;
@@ -284,6 +311,69 @@ int generate(const CommandLine& c, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+AutoOptions autoOptions(const CommandLine& c) {
+    return {.assetDir = c.assetDir, .budget = c.budget, .workers = c.workers, .maxSlack = c.maxDelay, .trace = c.trace};
+}
+
+std::string autoLine(const std::string& name, const AutoResult& r) {
+    if (!r.solved)
+        return fmt::format("{}: not solved ({} search steps, {} replays): {}", name, r.searchSteps, r.replays,
+                           r.reason);
+    return fmt::format("{}: solved in {} frames ({:.1f} s), {} search steps, {} replays", name, r.frames,
+                       r.frames / 60.0, r.searchSteps, r.replays);
+}
+
+// Solves one level from its template alone and writes the proven script.
+int solveAutoOne(const CommandLine& c, const LevelList& list, const std::string& key, std::ostream& out,
+                 std::ostream& err) {
+    const LevelEntry* level = list.find(key);
+    AutoResult r;
+    std::string name = key, path = c.out;
+    if (level) {
+        r = solveAuto(*level, autoOptions(c));
+        name = level->name;
+        if (path.empty()) path = (std::filesystem::path(assetRoot(c.assetDir)) / level->solutionPath).string();
+    } else {
+        r = solveAutoFile(key, autoOptions(c));
+        name = std::filesystem::path(key).stem().string();
+        if (path.empty()) path = name + ".txt";
+    }
+    out << autoLine(name, r) << "\n";
+    if (!r.solved) return kFailed;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << r.script;
+    file.close();
+    if (!file) {
+        err << "hatchway-levels: could not write " << path << "\n";
+        return kFailed;
+    }
+    out << "written to " << path << "\n";
+    return 0;
+}
+
+// Solves every level from its template alone: level, solved or not, time taken, length, slack.
+int solveAutoAll(const CommandLine& c, const LevelList& list, std::ostream& out) {
+    const AutoOptions options = autoOptions(c);
+    out << "| # | level | solved | time (s) | length (frames) | slack (frames) | search steps | replays |\n"
+           "|---|---|---|---|---|---|---|---|\n";
+    int unsolved = 0;
+    for (const LevelEntry& l : list.levels) {
+        const auto start = std::chrono::steady_clock::now();
+        AutoResult r = solveAuto(l, options);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        measureAutoSlack(l, r, options);
+        if (!r.solved) ++unsolved;
+        const std::string slack = !r.solved     ? "-"
+                                  : r.slack < 0 ? "fails"
+                                                : fmt::format("{}{}", r.slack, r.slackAtLeast ? "+" : "");
+        out << fmt::format("| {} | {} | {} | {:.1f} | {} | {} | {} | {} |", l.number, l.name, r.solved ? "yes" : "no",
+                           seconds, r.solved ? std::to_string(r.frames) : "-", slack, r.searchSteps, r.replays)
+            << std::endl;
+    }
+    out << fmt::format("{} of {} levels solved\n", list.levels.size() - std::size_t(unsolved), list.levels.size());
+    return unsolved == 0 ? 0 : kFailed;
+}
+
 }  // namespace
 
 std::string levelsUsage() {
@@ -293,6 +383,9 @@ std::string levelsUsage() {
            "                              one line per level, exit status 1 when one fails\n"
            "  solve LEVEL [--out FILE] [--trace]\n"
            "                              write the level's solution from its route\n"
+           "  solve LEVEL --auto [--out FILE] [--steps N] [--replays N] [--trace]\n"
+           "                              find a solution from the level's template alone (no route)\n"
+           "  solve --auto --all [--max N] solve every level that way: a table with time, length, slack\n"
            "  preview LEVEL --out FILE.png [--view above|start]\n"
            "                              draw the level from above (or as the camera first sees it)\n"
            "  slack LEVEL [--max N]       the largest start delay (frames, up to N, default 120) at which\n"
@@ -349,6 +442,8 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
             own = LevelEntry{.name = file.stem().string(), .templatePath = file.string()};
             l = &*own;
         }
+        // solve --auto also takes a template file that is not in the list.
+        if (!l && c.autoSolve && std::filesystem::is_regular_file(key)) continue;
         if (!l) {
             err << fmt::format("hatchway-levels: no level '{}' in the level list ({} levels: {} to {})\n", key,
                                list.levels.size(), list.levels.front().name, list.levels.back().name);
@@ -356,7 +451,7 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         chosen.push_back(l);
     }
-    if (c.levels.empty())
+    if (c.levels.empty() || (c.autoSolve && chosen.empty()))
         for (const LevelEntry& l : list.levels) chosen.push_back(&l);
     // A broken entry of the list fails every command that plays levels, after it has done its work.
     const int listStatus = list.problems.empty() ? 0 : kFailed;
@@ -367,6 +462,8 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
             out << fmt::format("{:>3}  {}  {}  {}\n", l.number, l.name, l.templatePath, l.solutionPath);
     } else if (c.command == "verify") {
         status = verify(c, chosen, out, err);
+    } else if (c.command == "solve" && c.autoSolve) {
+        status = c.all ? solveAutoAll(c, list, out) : solveAutoOne(c, list, c.levels[0], out, err);
     } else if (c.command == "solve") {
         status = solve(c, list, *chosen[0], out, err);
     } else if (c.command == "preview") {
