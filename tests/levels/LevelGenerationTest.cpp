@@ -109,12 +109,13 @@ constexpr const char* kRoute = "go 0 -4\ngo 0 7\n";
 
 class CandidateProof : public testing::Test {
 protected:
-    CandidateVerdict prove(const std::string& level, const std::string& route) {
+    // Without `useAuto` only the route proves the candidate.
+    CandidateVerdict prove(const std::string& level, const std::string& route, bool useAuto = false) {
         const std::string file = _dir.file("level90.json");
         EXPECT_TRUE(host::Files::writeAtomic(file, level));
         Difficulty band = *difficulty(1);
         band.minSlack = 2;
-        return proveCandidate(file, route, kRoute, band, {.name = "level90"});
+        return proveCandidate(file, route, kRoute, band, {.name = "level90", .useAuto = useAuto});
     }
     TempDir _dir;
 };
@@ -132,8 +133,9 @@ TEST_F(CandidateProof, ACandidateNoProverCompletesIsRefused) {
   { "template": "templates/levels/parts/wall_meadow.json", "name": "Box N", "position": [0, 0.5, 9], "scale": [5, 1, 0.5] },
   { "template": "templates/levels/parts/wall_meadow.json", "name": "Box W", "position": [-2.5, 0.5, 7], "scale": [0.5, 1, 4.5] },
   { "template": "templates/levels/parts/wall_meadow.json", "name": "Box E", "position": [2.5, 0.5, 7], "scale": [0.5, 1, 4.5] })";
-    const CandidateVerdict v = prove(fixture(box), kRoute);
+    const CandidateVerdict v = prove(fixture(box), kRoute, true);
     EXPECT_EQ(v.outcome, CandidateVerdict::Outcome::Unproved);
+    EXPECT_NE(v.reason.find("the automatic solver:"), std::string::npos) << v.reason;
     EXPECT_NE(v.reason.find("the route:"), std::string::npos) << v.reason;
     EXPECT_TRUE(v.script.empty());
 }
