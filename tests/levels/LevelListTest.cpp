@@ -59,7 +59,7 @@ TEST(LevelList, AnEntryWithoutItsTemplateIsNamedAndTheOthersStay) {
     ASSERT_TRUE(list.error.empty()) << list.error;
     ASSERT_EQ(list.problems.size(), 1u);
     EXPECT_EQ(list.problems[0], "entry 3 (levels/Level03.json) has no level template");
-    ASSERT_EQ(list.levels.size(), 11u);
+    ASSERT_EQ(list.levels.size(), readLevelList().levels.size() - 1);
     EXPECT_EQ(list.levels[2].name, "level04");
     EXPECT_EQ(list.levels[2].number, 4) << "numbers stay those the game plays the levels at";
     EXPECT_EQ(list.find("3"), nullptr);

@@ -45,6 +45,13 @@ TEST(LevelsCommand, WrongCommandLinesAreRefusedWithTheUsage) {
         {{"--jobs", "0", "verify"}, "--jobs needs a whole number above 0"},
         {{"slack", "1", "--max", "-4"}, "--max needs a whole number"},
         {{"verify", "--assets"}, "--assets needs a directory"},
+        {{"generate", "--seed", "1", "--out", "d"}, "generate needs --seed S, --difficulty D and --out DIR"},
+        {{"generate", "--seed", "1", "--difficulty", "11", "--out", "d"}, "--difficulty needs a number from 1 to 10"},
+        {{"generate", "--seed", "-1", "--difficulty", "2", "--out", "d"}, "--seed needs a whole number"},
+        {{"generate", "3", "--seed", "1", "--difficulty", "2", "--out", "d"}, "generate takes no level"},
+        {{"generate", "--seed", "1", "--difficulty", "2", "--out", "d", "--name", "../x"},
+         "--name needs a level name of small letters, digits, '_' and '-'"},
+        {{"verify", "--seed", "1"}, "--seed is not an option of verify"},
     };
     for (const auto& c : cases) {
         std::ostringstream out, err;
@@ -66,9 +73,9 @@ TEST(LevelsCommand, AMissingAssetDirectoryIsRefused) {
 }
 
 TEST(LevelsCommand, AnUnknownLevelIsNamedWithTheListsSize) {
-    const RunResult r = runLevels("verify level01 13");
+    const RunResult r = runLevels("verify level01 101");
     EXPECT_EQ(r.status, 2) << r.output;
-    EXPECT_NE(r.output.find("no level '13' in the level list (12 levels: level01 to level12)"), std::string::npos)
+    EXPECT_NE(r.output.find("no level '101' in the level list (100 levels: level01 to level100)"), std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("completed"), std::string::npos) << "nothing is played";
 }

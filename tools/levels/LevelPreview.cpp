@@ -43,7 +43,10 @@ public:
 bool drawPreview(const LevelEntry& level, const PreviewOptions& options, std::string& error) {
     AssetScope assets(options.assetDir);
     host::installContentLoader();
-    auto* tmpl = host::AssetDatabase::load<host::ObjectTemplate>(level.templatePath);
+    // An absolute path is a template file outside the level list (a generated level not yet in it).
+    auto* tmpl = !level.templatePath.empty() && level.templatePath.front() == '/'
+                     ? host::AssetDatabase::loadFile<host::ObjectTemplate>(level.templatePath)
+                     : host::AssetDatabase::load<host::ObjectTemplate>(level.templatePath);
     if (!tmpl) {
         error = "cannot load " + level.templatePath;
         return false;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <filesystem>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "LevelGeneration.h"
 #include "AutoSolver.h"
 #include "LevelList.h"
 #include "LevelPreview.h"
@@ -40,6 +42,11 @@ struct CommandLine {
     int every = 30;
     bool fromPrevious = false;
     PreviewView view = PreviewView::Above;
+    std::uint64_t seed = 0;
+    int difficulty = 0;
+    std::string name = "generated";
+    int attempts = 48;
+    bool noAuto = false;
     bool autoSolve = false;  // solve: from the template alone
     bool all = false;        // solve --auto: every level, as a table
     AutoBudget budget{};
@@ -55,6 +62,7 @@ const std::map<std::string, std::set<std::string>, std::less<>>& commandFlags() 
         {"slack", {"--max"}},
         {"ramp", {"--max"}},
         {"trace", {"--every", "--from-previous"}},
+        {"generate", {"--seed", "--difficulty", "--out", "--name", "--attempts", "--no-auto"}},
     };
     return flags;
 }
@@ -124,6 +132,33 @@ std::optional<CommandLine> parse(const std::vector<std::string>& args, std::stri
             if (!count(1, c.every)) return std::nullopt;
         } else if (a == "--from-previous") {
             c.fromPrevious = true;
+        } else if (a == "--seed") {
+            std::optional<std::string> v = value("a whole number");
+            if (!v) return std::nullopt;
+            auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), c.seed);
+            if (ec != std::errc() || p != v->data() + v->size()) {
+                error = "--seed needs a whole number";
+                return std::nullopt;
+            }
+        } else if (a == "--difficulty") {
+            if (!count(1, c.difficulty)) return std::nullopt;
+            if (c.difficulty > kHardest) {
+                error = fmt::format("--difficulty needs a number from {} to {}", kEasiest, kHardest);
+                return std::nullopt;
+            }
+        } else if (a == "--name") {
+            std::optional<std::string> v = value("a level name");
+            if (!v) return std::nullopt;
+            c.name = *v;
+            if (c.name.empty() ||
+                c.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-") != std::string::npos) {
+                error = "--name needs a level name of small letters, digits, '_' and '-'";
+                return std::nullopt;
+            }
+        } else if (a == "--attempts") {
+            if (!count(1, c.attempts)) return std::nullopt;
+        } else if (a == "--no-auto") {
+            c.noAuto = true;
         } else if (a == "--view") {
             std::optional<std::string> v = value("above or start");
             if (!v) return std::nullopt;
@@ -171,6 +206,16 @@ std::optional<CommandLine> parse(const std::vector<std::string>& args, std::stri
     if ((c.command == "list" || c.command == "ramp") && !c.levels.empty()) {
         error = c.command + " takes no level";
         return std::nullopt;
+    }
+    if (c.command == "generate") {
+        if (!c.levels.empty()) {
+            error = "generate takes no level";
+            return std::nullopt;
+        }
+        if (!c.flags.count("--seed") || !c.flags.count("--difficulty") || c.out.empty()) {
+            error = "generate needs --seed S, --difficulty D and --out DIR";
+            return std::nullopt;
+        }
     }
     if (c.command == "preview" && c.out.empty()) {
         error = "preview needs --out FILE.png";
@@ -242,6 +287,28 @@ int solve(const CommandLine& c, const LevelList& list, const LevelEntry& level, 
                            r.frames / 60.0, r.replayed, r.path);
     if (!r.ok) err << r.error << "\n";
     return r.ok ? 0 : kFailed;
+}
+
+int generate(const CommandLine& c, std::ostream& out, std::ostream& err) {
+    GenerateOptions options{.assetDir = c.assetDir,
+                            .outDir = c.out,
+                            .name = c.name,
+                            .workers = c.workers,
+                            .attempts = c.attempts,
+                            .useAuto = !c.noAuto};
+    options.progress = [&](const std::string& line) { out << c.name << ": " << line << std::endl; };
+    const GenerateResult r = generateLevel(c.seed, c.difficulty, options);
+    if (!r.ok) {
+        err << "hatchway-levels: " << c.name << ": " << r.error << "\n";
+        return kFailed;
+    }
+    out << fmt::format(
+        "{}: difficulty {}, seed {}, attempt {}, {} look, proved by the {}: {} frames ({:.1f} s), "
+        "slack {} frames\n",
+        c.name, c.difficulty, c.seed, r.design.attempt, r.design.look, r.verdict.provedBy, r.verdict.length,
+        r.verdict.length / 60.0, slackText(r.verdict));
+    for (const std::string& f : r.files) out << "  " << c.out << "/" << f << "\n";
+    return 0;
 }
 
 AutoOptions autoOptions(const CommandLine& c) {
@@ -326,6 +393,9 @@ std::string levelsUsage() {
            "  ramp [--max N]              slack and solution length of every level, as a table\n"
            "  trace LEVEL [--every N] [--from-previous]\n"
            "                              where everything is every N frames while the solution plays\n"
+           "  generate --seed S --difficulty D --out DIR [--name NAME] [--attempts N] [--no-auto]\n"
+           "                              design a level of difficulty D (1..10) from seed S, prove it and\n"
+           "                              write its template, LevelSO, solution and route under DIR\n"
            "LEVEL is a level's name (level05), its number in the list (5) or its template path.\n"
            "  --assets DIR                read the assets from DIR instead of the built-in directory\n"
            "  --jobs N                    game worlds to run at once (default: one per core)\n"
@@ -350,6 +420,7 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return kUsage;
     }
     LogScope logScope(c.verbose, err);
+    if (c.command == "generate") return generate(c, out, err);
 
     const LevelList list = readLevelList(c.assetDir);
     if (!list.error.empty()) {
@@ -362,8 +433,15 @@ int runLevelsCommand(const std::vector<std::string>& args, std::ostream& out, st
         return kFailed;
     }
     std::vector<const LevelEntry*> chosen;
+    std::optional<LevelEntry> own;
     for (const std::string& key : c.levels) {
         const LevelEntry* l = list.find(key);
+        if (!l && c.command == "preview" && std::filesystem::is_regular_file(key)) {
+            // A template file of its own, such as a level just generated.
+            const std::filesystem::path file = std::filesystem::absolute(key);
+            own = LevelEntry{.name = file.stem().string(), .templatePath = file.string()};
+            l = &*own;
+        }
         // solve --auto also takes a template file that is not in the list.
         if (!l && c.autoSolve && std::filesystem::is_regular_file(key)) continue;
         if (!l) {

@@ -19,7 +19,7 @@ PlayResult failure(std::string reason) {
 // Plays `script`, or the level's shipped solution (read from the session's assets) without one.
 PlayResult play(const LevelEntry& level, const std::string* script, const std::string& source,
                 const PlayOptions& options) {
-    GameSession game({.savedLevel = level.number, .assetDir = options.assetDir});
+    GameSession game({.savedLevel = level.number, .assetDir = options.assetDir, .levelFile = options.levelFile});
     if (!game.ok()) return failure(game.error());
     std::optional<std::string> shipped;
     if (!script) {
@@ -32,7 +32,7 @@ PlayResult play(const LevelEntry& level, const std::string* script, const std::s
 
     game.step();  // the game manager builds the level in the game's first frame
     if (game.loadedFrame() < 0) return failure("the level was not loaded");
-    if (game.levelTemplate() != level.templatePath)
+    if (options.levelFile.empty() && game.levelTemplate() != level.templatePath)
         return failure(fmt::format("the game played {} instead", game.levelTemplate()));
     const int loaded = game.loadedFrame();
     const int limit = options.startDelay + parsed.script->lastFrame() + options.grace;

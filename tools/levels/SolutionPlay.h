@@ -15,6 +15,8 @@ struct PlayOptions {
     int startDelay = 0;      // frames between the level's first frame and the script's frame 1
     // Frames the level may run after the script's last frame before it counts as not completed.
     int grace = 5 * 60;
+    // A level template played on its own (`hatchway --level FILE`) instead of the list's level.
+    std::string levelFile{};
 };
 
 struct PlayResult {
