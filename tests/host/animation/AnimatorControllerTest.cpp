@@ -186,4 +186,82 @@ TEST_F(Animator, PausedOrBodilessControllersMoveNothing) {
     EXPECT_EQ(log().lines().size(), 0u) << log().dump();
 }
 
+// Two legs and an arm on the controller's limb list, the way the actor templates give them.
+class AnimatorLimbs : public Animator {
+protected:
+    AnimatorLimbs() {
+        for (const char* name : {"Leg L", "Leg R", "Arm L"}) limbs.push_back(&make(name, _body)->transform());
+        limbs[2]->setLocalEulerAngles({0, 0, 10});  // an arm held out a little at rest
+        _animator->limbs() = {{"Body/Leg L", {1, 0, 0}, 30, 0, 1},
+                              {"Body/Leg R", {1, 0, 0}, 30, 0.5f, 1},
+                              {"Body/Arm L", {0, 0, 1}, 20, 0, 2}};
+    }
+    static float angleOf(const host::Transform& limb, Vec3 axis, Quat rest = Quat::identity()) {
+        // Signed angle of the turn from the rest rotation, about `axis`.
+        Quat turn = rest.inverse() * limb.localRotation();
+        float a = Quat::angle(Quat::identity(), turn);
+        Vec3 v{turn.x, turn.y, turn.z};
+        return Vec3::dot(v, axis) < 0 ? -a : a;
+    }
+    std::vector<host::Transform*> limbs;
+};
+
+TEST_F(AnimatorLimbs, LimbsSwingInTurnWhileWalkingAndComeBackToTheirRest) {
+    const Quat armRest = limbs[2]->localRotation();
+    frames(3);
+    EXPECT_EQ(limbs[0]->localRotation(), Quat::identity()) << "standing still moves no limb";
+
+    _animator->setBool("isWalking", true);
+    float widest = 0, armWidest = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        const float l = angleOf(*limbs[0], {1, 0, 0}), r = angleOf(*limbs[1], {1, 0, 0});
+        EXPECT_NEAR(l, -r, 0.05f) << "frame " << i << ": the legs swing opposite";
+        widest = std::max(widest, std::fabs(l));
+        armWidest = std::max(armWidest, std::fabs(angleOf(*limbs[2], {0, 0, 1}, armRest)));
+    }
+    EXPECT_NEAR(widest, 30.0f, 1.0f);
+    EXPECT_NEAR(armWidest, 20.0f, 1.0f);
+
+    _animator->setBool("isWalking", false);
+    frames(30);
+    EXPECT_LT(Quat::angle(limbs[0]->localRotation(), Quat::identity()), 1e-3f);
+    EXPECT_LT(Quat::angle(limbs[2]->localRotation(), armRest), 1e-3f) << "the arm returns to its own rest";
+    EXPECT_TRUE(atRest());
+}
+
+TEST_F(AnimatorLimbs, SpeedMultiplierAndCycleOffsetDriveTheWalkCycle) {
+    _animator->addParameter("speedMultiplier", AnimatorParameterType::Float, 1.0f);
+    _animator->addParameter("cycleOffset", AnimatorParameterType::Float, 0.0f);
+    auto legAfter = [&](float speed, float offset, int n) {
+        host::World w;
+        w.setClock(std::make_unique<host::FixedStepClock>(1.0 / 60.0));
+        auto* root = w.createObject("C");
+        auto* body = &w.createObject("Body", &root->transform())->transform();
+        auto* leg = &w.createObject("Leg", body)->transform();
+        auto* a = root->addComponent<AnimatorController>();
+        a->addParameter("speedMultiplier", AnimatorParameterType::Float, 1.0f);
+        a->addParameter("cycleOffset", AnimatorParameterType::Float, 0.0f);
+        a->limbs() = {{"Body/Leg", {1, 0, 0}, 30, 0, 1}};
+        a->setFloat("speedMultiplier", speed);
+        a->setFloat("cycleOffset", offset);
+        a->setBool("isWalking", true);
+        for (int i = 0; i < n; ++i) w.step();
+        return angleOf(*leg, {1, 0, 0});
+    };
+    EXPECT_NEAR(legAfter(2.0f, 0, 10), legAfter(1.0f, 0, 20), 0.05f) << "twice the pace, half the frames";
+    EXPECT_NEAR(legAfter(1.0f, 0.5f, 25), -legAfter(1.0f, 0, 25), 0.05f) << "half a cycle on: the other leg's swing";
+    EXPECT_EQ(legAfter(0.0f, 0, 20), 0.0f) << "pace 0 stands";
+    world().makeCurrent();
+}
+
+TEST_F(AnimatorLimbs, AMissingLimbIsNamedOnceAndTheOthersStillSwing) {
+    _animator->limbs().push_back({"Body/Tail", {1, 0, 0}, 30, 0, 1});
+    _animator->setBool("isWalking", true);
+    frames(10);
+    EXPECT_EQ(log().count(host::LogLevel::Warning, "[AnimatorController] 'Chick' has no limb 'Body/Tail'"), 1)
+        << log().dump();
+    EXPECT_GT(std::fabs(angleOf(*limbs[0], {1, 0, 0})), 1.0f);
+}
+
 }  // namespace
