@@ -13,11 +13,10 @@ void stepOnce(void* arg) {
     if (engine->step()) return;
     emscripten_cancel_main_loop();
     int status = engine->finish();
-    EM_ASM(
-        {
-            if (typeof Module.hatchwayEnded == = "function") Module.hatchwayEnded($0);
-        },
-        status);
+    // The formatter reads JavaScript's === as two C++ tokens and would split it.
+    // clang-format off
+    EM_ASM({ if (typeof Module.hatchwayEnded === "function") Module.hatchwayEnded($0); }, status);
+    // clang-format on
 }
 }  // namespace
 
