@@ -10,6 +10,9 @@ namespace host {
 namespace {
 void stepOnce(void* arg) {
     auto* engine = static_cast<Engine*>(arg);
+    // A GPU that is behind gets this animation frame to catch up; the next step's clock then
+    // covers the time that passed.
+    if (!engine->frameDue()) return;
     if (engine->step()) return;
     emscripten_cancel_main_loop();
     int status = engine->finish();

@@ -294,7 +294,10 @@ void GLRenderer::render(const RenderFrame& frame) {
 
     glBindVertexArray(0);
     r.target.resolve();
-    if (r.present) r.target.present(r.width, r.height);
+    if (r.present) {
+        r.target.present(r.width, r.height);
+        r.fences.place();
+    }
     ++r.frames;
 }
 
@@ -314,6 +317,7 @@ void GLRenderer::resize(int width, int height) {
 int GLRenderer::width() const { return _impl->width; }
 int GLRenderer::height() const { return _impl->height; }
 int GLRenderer::samples() const { return _impl->target.samples(); }
+int GLRenderer::framesInFlight() { return _impl->fences.pending(); }
 
 std::string GLRenderer::description() const {
     auto text = [](GLenum name) {

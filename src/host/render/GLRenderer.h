@@ -32,6 +32,9 @@ public:
 
     // Samples per pixel of the frame target actually in use (0: no multisampling).
     int samples() const;
+    // Frames presented to the window that the GPU has not finished drawing yet (at most the last
+    // two; always 0 without presentToWindow). Never waits.
+    int framesInFlight();
     // Driver version and renderer name, for the log.
     std::string description() const;
 

@@ -6,6 +6,7 @@
 
 #include "host/render/Font.h"
 #include "host/render/GLRenderer.h"
+#include "host/render/gl/GLFrameFences.h"
 #include "host/render/gl/GLProgram.h"
 #include "host/render/gl/GLTarget.h"
 
@@ -50,6 +51,7 @@ struct GLRenderer::Impl {
     int drawCalls = 0;
 
     gl::GLTarget target;
+    gl::GLFrameFences fences;  // after the frames presented to the window
     gl::GLProgram sky, mesh, sprite, text, overlay;
     std::unordered_map<uint32_t, gl::GLMesh> meshes;
     std::unordered_map<uint32_t, GLuint> textures;
