@@ -2,8 +2,9 @@
 // slow circle, 50 chicks following it, 10 guards patrolling three-point paths, 20 grabbable cubes,
 // on a floor with 59 static obstacles. One frame is one World frame with exactly one physics step
 // (the fixed step is set to the frame time), so it holds every actor's update (ground probes,
-// controller moves, the player's aiming ray, turning), the step, contact delivery and the frame's
-// tweens. Nothing is drawn.
+// controller moves, the player's aiming ray, turning), the step, contact delivery, the frame's
+// tweens and the skinning of the actors' bodies that a camera over the whole floor sees (their
+// limbs swing while they walk). Nothing is drawn.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,10 +15,15 @@
 #include "game/Chick.h"
 #include "game/GameLayers.h"
 #include "game/Player.h"
+#include "host/animation/AnimatorController.h"
 #include "host/content/AssetDatabase.h"
 #include "host/content/ContentLoader.h"
 #include "host/content/ObjectTemplate.h"
 #include "host/core/Log.h"
+#include "host/graphics/Camera.h"
+#include "host/graphics/RenderSystem.h"
+#include "host/graphics/SkinnedMeshRenderer.h"
+#include "host/graphics/SkinnedMeshes.h"
 #include "host/input/InputSystem.h"
 #include "host/input/JoystickInput.h"
 #include "host/physics/components/Collider.h"
@@ -56,6 +62,13 @@ public:
             block->addComponent<BoxCollider>()->setSize({2.0f, 1.0f + float(i % 3) * 0.5f, 1.2f});
         }
 
+        // High over the floor, so every actor is in view and every walking body is skinned.
+        GameObject* eye = _world.createObject("Camera");
+        eye->transform().setPosition({0, 42, -26});
+        eye->transform().setEulerAngles({55, 0, 0});
+        _camera = eye->addComponent<Camera>();
+        _camera->setAspect(540.0f / 960.0f);
+
         auto* joystickObject = _world.createObject("Joystick");
         JoystickInput* joystick = joystickObject->addComponent<JoystickInput>();
         _player = spawn("templates/player.json", {0, 0, 0})->getComponent<Player>();
@@ -77,12 +90,17 @@ public:
         for (int i = 0; i < 120; ++i) frame();  // chicks pop up and bunch, cubes settle
     }
 
-    // Steers the stick slowly round (a circle of about 6 units), then runs one frame.
+    // Steers the stick slowly round (a circle of about 6 units), then runs one frame and skins
+    // the bodies in view, as the render phase would before drawing.
     void frame() {
         const float t = float(_world.time().time);
         _input->feed().joystick({std::cos(t * 0.6f), std::sin(t * 0.6f)});
         _world.step();
+        skin();
     }
+    int skin() { return skinned().skinVisible(_camera->cameraData(), _camera->aspect()); }
+    SkinnedMeshes& skinned() { return RenderSystem::of(_world).skinnedMeshes(); }
+    World& world() { return _world; }
 
 private:
     GameObject* spawn(const char* path, Vec3 at) {
@@ -91,6 +109,7 @@ private:
     }
 
     World _world;
+    Camera* _camera = nullptr;
     InputSystem* _input = nullptr;
     Player* _player = nullptr;
 };
@@ -110,6 +129,34 @@ void BM_StressActorsFrameWithoutCones(benchmark::State& state) {
     state.SetLabel("as above, vision cones off");
 }
 BENCHMARK(BM_StressActorsFrameWithoutCones)->Unit(benchmark::kMicrosecond);
+
+// Skinning alone, for the stress scene's bodies: every limb bone turned to the other of two walk
+// poses, then every body in view skinned (each frame of a walk changes every limb's pose).
+void BM_SkinCharacters(benchmark::State& state) {
+    StressLevel level(false);
+    std::vector<std::pair<Transform*, Quat>> limbs;
+    for (AnimatorController* a : level.world().findObjectsOfType<AnimatorController>())
+        for (const LimbSwing& l : a->limbs())
+            if (Transform* bone = a->transform().find(l.path))
+                limbs.emplace_back(bone, Quat::angleAxis(l.degrees, l.axis));
+    int bodies = 0, vertices = 0;
+    for (SkinnedMeshRenderer* r : level.skinned().renderers()) {
+        ++bodies;
+        vertices += int(r->sharedMesh() ? r->sharedMesh()->vertexCount() : 0);
+    }
+    bool forward = false;
+    int skinned = 0;
+    for (auto _ : state) {
+        forward = !forward;
+        for (auto& [bone, swing] : limbs) bone->setLocalRotation(forward ? swing : swing.inverse());
+        skinned = level.skin();
+    }
+    state.counters["bodies"] = bodies;
+    state.counters["skinned"] = skinned;
+    state.counters["vertices"] = vertices;
+    state.SetLabel("1 player, 50 chicks, 10 guards: every limb moved, every body in view skinned");
+}
+BENCHMARK(BM_SkinCharacters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@ void Chick::onInitialize() {
     BaseHuman::onInitialize();
     _animator = getComponent<host::AnimatorController>();
     _animatorComponent = getComponent<Vantor::AnimatorComponent>();
+    spreadWalkCycle(_animatorComponent.get(), instanceId());
     spawnAnimation();
 }
 
@@ -41,6 +42,8 @@ void Chick::move() {
     const host::Vec3 heading = offset.normalized();
 
     _moveSpeed = distance < _runDistance ? _walkSpeed : _sprintSpeed;
+    // Sprinting chicks step faster rather than longer.
+    if (_walkSpeed > 0) setWalkPace(_animatorComponent.get(), _moveSpeed / _walkSpeed);
     const bool wasWalking = _animator && _animator->getBool(isWalkingId);
     if (distance > _stopDistance) {
         if (!wasWalking) setWalking(_animatorComponent.get(), _animator.get(), true);

@@ -4,6 +4,7 @@
 
 #include "core/Events.h"
 #include "core/VantorExtensions.h"
+#include "game/WalkAnimation.h"
 #include "host/core/Log.h"
 #include "host/core/Registration.h"
 #include "host/physics/components/CharacterController.h"
@@ -45,6 +46,8 @@ void Guard::fillPaths() {
 
 void Guard::onInitialize() {
     BaseHuman::onInitialize();
+    _animatorComponent = getComponent<Vantor::AnimatorComponent>();
+    spreadWalkCycle(_animatorComponent.get(), instanceId());
     fillPaths();
     if (_pathCount == 0) {
         host::Log::warning("[Guard::onInitialize] Guard '" + gameObject().name() + "' has no way points.");
@@ -63,6 +66,10 @@ void Guard::onInitialize() {
 
 void Guard::update() {
     _collisionCurrentTimer += deltaTime();
+    if (_bodyWalking != _canMove) {
+        _bodyWalking = _canMove;
+        setWalking(_animatorComponent.get(), nullptr, _canMove);
+    }
     if (_canMove) move();
 }
 

@@ -19,6 +19,7 @@
 
 #include "core/Event.h"
 #include "game/BaseHuman.h"
+#include "util/AnimatorComponent.h"
 
 namespace host {
 class CharacterController;
@@ -71,6 +72,9 @@ private:
     float _stopDistance = 0.1f;           // units
     float _collisionCurrentTimer = 0.0f;  // seconds since the last turn-back
     float _collisionTargetTimer = 1.0f;   // seconds between two turn-backs
+    // The body walks while the guard may move (through the wrapper, when the guard has one).
+    host::Ref<Vantor::AnimatorComponent> _animatorComponent;
+    bool _bodyWalking = true;
 
     BOOST_DESCRIBE_CLASS(Guard, (BaseHuman), (), (), (_pathParent, _stopDistance, _collisionTargetTimer))
 };

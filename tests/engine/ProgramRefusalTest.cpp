@@ -4,33 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "RunCommand.h"
 #include "TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // standard output and error
-};
+using testing_support::RunResult;
 
+// Standard output and error of the program.
 RunResult runProgram(const std::string& arguments) {
-    const std::string command = "\"" HATCHWAY_BINARY "\" " + arguments + " 2>&1";
-    RunResult r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe)) r.output += buffer.data();
-    int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::runCommand("\"" HATCHWAY_BINARY "\" " + arguments, true);
 }
 
 struct RefusalCase {

@@ -2,14 +2,13 @@
 // that follows it. Played in-process, and through the program as `hatchway --scene Demo --input`.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "EventRecorder.h"
 #include "HeadlessWorld.h"
+#include "RunCommand.h"
 #include "core/Events.h"
 #include "game/Chick.h"
 #include "game/ExitGate.h"
@@ -76,21 +75,11 @@ TEST_F(DemoSceneTest, TheScriptedWalkHatchesAnEggIntoAChickThatFollowsThePlayer)
     EXPECT_EQ(log().errors(), 0) << log().dump();
 }
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
+using testing_support::RunResult;
 
+// Standard output and error of the program.
 RunResult runProgram(const std::string& arguments) {
-    const std::string command = std::string("\"") + HATCHWAY_BINARY + "\" " + arguments + " 2>&1";
-    RunResult r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), int(buffer.size()), pipe)) r.output += buffer.data();
-    const int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::runCommand(std::string("\"") + HATCHWAY_BINARY + "\" " + arguments, true);
 }
 
 class DemoProgram : public ::testing::Test {

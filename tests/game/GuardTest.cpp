@@ -18,7 +18,7 @@
 #include "host/content/ContentLoader.h"
 #include "host/content/FieldsJson.h"
 #include "host/content/ObjectTemplate.h"
-#include "host/graphics/MeshRenderer.h"
+#include "host/graphics/SkinnedMeshRenderer.h"
 #include "host/physics/components/CharacterController.h"
 #include "host/physics/components/Collider.h"
 #include "host/physics/components/Collision.h"
@@ -101,7 +101,7 @@ TEST_F(GuardTest, TemplateIsACatchingCharacterBesideItsOwnPath) {
     EXPECT_TRUE(trigger->isTrigger());
     // Wider than the controller, so that a player walking into the guard enters it before touching.
     EXPECT_GT(trigger->radius(), guardObject->getComponent<host::CharacterController>()->radius());
-    EXPECT_NE(guardObject->transform().find("Body")->gameObject().getComponent<host::MeshRenderer>(), nullptr);
+    EXPECT_NE(guardObject->transform().find("Body")->gameObject().getComponent<host::SkinnedMeshRenderer>(), nullptr);
     ASSERT_NE(guard->pathParent(), nullptr);
     EXPECT_EQ(guard->pathParent(), path);
     // The way points must not ride along with the guard.

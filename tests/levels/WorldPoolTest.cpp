@@ -50,7 +50,9 @@ TEST(WorldPool, AJobsExceptionReachesTheCaller) {
                      std::runtime_error);
         // One worker takes the jobs in order, so the skip is exact; several may have finished the
         // rest before they see the failure, so only the exception is certain there.
-        if (workers == 1) EXPECT_EQ(ran, 4) << "the jobs after the failure are skipped";
+        if (workers == 1) {
+            EXPECT_EQ(ran, 4) << "the jobs after the failure are skipped";
+        }
     }
     EXPECT_NO_THROW(runJobs(0, 4, [](std::size_t) { FAIL(); }));
 }

@@ -165,7 +165,7 @@ TEST(DataAssetTest, NamedAccessRefusesUnknownNamesAndOtherTypes) {
 }
 
 TEST(DataAssetTest, StateAssetResetsItselfWhenTheHostUnloadsIt) {
-    ScratchDir root;
+    TempDir root;
     std::ofstream(root.path() + "/state.json") << R"({"type":"CountingStateSO"})";
     host::AssetDatabase::setRoot(root.path());
     CountingStateSO::resets = 0;

@@ -17,8 +17,6 @@
 
 namespace persistence_tests {
 
-using ScratchDir = TempDir;
-
 // The reset text of the game's data asset.
 extern const char* const kResetText;
 
@@ -61,8 +59,8 @@ protected:
     int indexOf(std::string_view line) const;
 
 private:
-    ScratchDir _data;
-    ScratchDir _assets;
+    TempDir _data;
+    TempDir _assets;
 };
 
 // The wall clock of every persistence test stands still at 2026-12-24 12:00:00 UTC.

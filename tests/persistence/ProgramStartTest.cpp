@@ -4,17 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "PersistenceFixture.h"
+#include "RunCommand.h"
 #include "host/files/Files.h"
 #include "persistence/SaveFile.h"
 #include "persistence/SaveRecord.h"
@@ -35,17 +31,11 @@ protected:
     int run(const std::string& arguments, std::string& log, std::string* output = nullptr,
             const std::string& environment = {}) {
         const std::string logFile = _dir.path() + "/run.log";
-        const std::string command = environment + " '" + HATCHWAY_BINARY + "' --headless " + arguments +
-                                    " --log-file '" + logFile + "' 2>/dev/null";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        std::string printed;
-        std::array<char, 512> buffer{};
-        while (std::fgets(buffer.data(), int(buffer.size()), pipe)) printed += buffer.data();
-        const int status = ::pclose(pipe);
-        if (output) *output = printed;
+        const testing_support::RunResult r = testing_support::runCommand(
+            environment + " '" + HATCHWAY_BINARY + "' --headless " + arguments + " --log-file '" + logFile + "'");
+        if (output) *output = r.output;
         log = host::Files::readAll(logFile).value_or("");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r.status;
     }
     int run(std::string& log) { return run("--frames 5 --data-dir '" + dataDir() + "'", log); }
 
@@ -83,7 +73,7 @@ protected:
                R"(,"firstLaunchTime":0,"initialPlayTime":0,"disableAds":false,"disableHaptic":false,"sound":true})";
     }
 
-    ScratchDir _dir;
+    TempDir _dir;
 };
 
 TEST_F(ProgramStartTest, FirstStartSavesTheShippedVersionAndTheSecondStartIsNoInstallation) {

@@ -25,7 +25,7 @@ protected:
         host::AssetDatabase::unloadAll();
         host::Files::setPersistentDataPath("");
     }
-    ScratchDir _data;
+    TempDir _data;
 };
 
 TEST_F(StartSceneDatabaseTest, MainHoldsTheDatabaseWithTheShippedDataAsset) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "HeadlessWorld.h"
 #include "host/graphics/Camera.h"
 #include "host/input/InputSystem.h"
@@ -22,7 +24,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, FOVControllerTest,
                                          ScreenCase{540, 960, 60},    // the desktop window
                                          ScreenCase{1536, 2048, 55},  // exactly 3:4
                                          ScreenCase{2048, 1536, 55},  // landscape tablet
-                                         ScreenCase{1125, 2436, 65}));
+                                         ScreenCase{1125, 2436, 65}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_P(FOVControllerTest, TheMainCamerasFieldOfViewFollowsTheScreensAspectOnce) {
     const ScreenCase& c = GetParam();

@@ -55,6 +55,7 @@ protected:
 };
 
 struct PhaseCase {
+    const char* name;
     CameraUpdateMethod method;
     std::vector<std::string> trace;  // of frames 2 and 3
 };
@@ -65,12 +66,16 @@ class FollowPhaseTest : public FollowCameraTest, public testing::WithParamInterf
 // and 3 one each.
 INSTANTIATE_TEST_SUITE_P(
     UpdateMethods, FollowPhaseTest,
-    testing::Values(PhaseCase{CameraUpdateMethod::Default,
+    testing::Values(PhaseCase{"Default",
+                              CameraUpdateMethod::Default,
                               {"fixed", "update", "follow", "late", "fixed", "update", "follow", "late"}},
-                    PhaseCase{CameraUpdateMethod::Late,
+                    PhaseCase{"Late",
+                              CameraUpdateMethod::Late,
                               {"fixed", "update", "late", "follow", "fixed", "update", "late", "follow"}},
-                    PhaseCase{CameraUpdateMethod::Fixed,
-                              {"fixed", "follow", "update", "late", "fixed", "follow", "update", "late"}}));
+                    PhaseCase{"Fixed",
+                              CameraUpdateMethod::Fixed,
+                              {"fixed", "follow", "update", "late", "fixed", "follow", "update", "late"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(FollowPhaseTest, TheFollowStepRunsInThePhaseOfItsUpdateMethodOnly) {
     std::vector<std::string> trace;

@@ -186,11 +186,25 @@ void AnimatorController::resolveBody() {
     if (_bodyResolved) return;
     _bodyResolved = true;
     if (!_bodyPath.empty()) _body = transform().find(_bodyPath);
+    _limbBones.clear();
+    for (const LimbSwing& l : _limbs) {
+        Transform* bone = l.path.empty() ? nullptr : transform().find(l.path);
+        if (!bone) Log::warning("[AnimatorController] '" + gameObject().name() + "' has no limb '" + l.path + "'");
+        _limbBones.push_back({bone, bone ? bone->localRotation() : Quat::identity()});
+    }
+}
+
+float AnimatorController::floatOr(const std::string& name, float otherwise) const {
+    if (name.empty()) return otherwise;
+    auto it = _table.find(stringToHash(name));
+    if (it == _table.end() || it->second.name != name || it->second.type != AnimatorParameterType::Float)
+        return otherwise;
+    return it->second.number;
 }
 
 void AnimatorController::lateUpdate() {
     buildTable();
-    float dt = world().time().deltaTime * std::max(_speed, 0.0f);
+    float dt = world().time().deltaTime * std::max(_speed, 0.0f) * std::max(floatOr(_speedParameter, 1.0f), 0.0f);
     _stateTime += dt;
     resolveBody();
     bool popped = false;
@@ -212,7 +226,10 @@ void AnimatorController::lateUpdate() {
         _restPosition = _body->localPosition();
         _restRotation = _body->localRotation();
         _restScale = _body->localScale();
+        for (Limb& l : _limbBones)
+            if (l.bone) l.rest = l.bone->localRotation();
     }
+    _motion.setCycleOffset(floatOr(_cycleOffsetParameter, 0.0f));
     if (popped) _motion.pop();
     _motion.advance(_motionSettings, dt, walking);
     if (wasAtRest && _motion.atRest()) return;  // a body at rest is left to others
@@ -224,6 +241,14 @@ void AnimatorController::applyMotion() {
     _body->setLocalPosition(_restPosition + _motion.positionOffset(s));  // bounce along the parent's up
     _body->setLocalRotation(_restRotation * _motion.rotationOffset(s));
     _body->setLocalScale(Vec3::scale(_restScale, _motion.scaleFactor(s)));
+    for (std::size_t i = 0; i < _limbBones.size() && i < _limbs.size(); ++i) {
+        Transform* bone = _limbBones[i].bone.get();
+        if (!bone) continue;
+        const LimbSwing& l = _limbs[i];
+        const float angle = l.degrees * _motion.swing(l.phase, l.frequency);
+        bone->setLocalRotation(angle == 0.0f ? _limbBones[i].rest
+                                             : _limbBones[i].rest * Quat::angleAxis(angle, l.axis));
+    }
 }
 
 HOST_REGISTER_ENUM(AnimatorParameterType);

@@ -1,7 +1,9 @@
 // The host's animation controller: named parameters (float, int, bool, trigger), a current state
 // played by name, a playback speed, and procedural body motion in place of clips: while the bool
-// "isWalking" is true the child transform "Body" walks (CharacterMotion), and the triggers "pop"
-// and "jump" make it squash and stretch once.
+// "isWalking" is true the child transform "Body" walks (CharacterMotion) and the bones listed in
+// `_limbs` swing with the steps, and the triggers "pop" and "jump" make the body squash and
+// stretch once. A declared float "speedMultiplier" multiplies the motion's clock, a declared float
+// "cycleOffset" shifts its walk cycle by that fraction of a cycle.
 //
 // Parameters are declared by the `_parameters` field (scene files) or addParameter(); the default
 // declares "isWalking", "pop" and "jump". Using a name that is not declared with that type does
@@ -34,6 +36,17 @@ struct AnimatorParameter {
     float defaultValue = 0.0f;  // bools and triggers: non-zero is true; ints: rounded
 };
 BOOST_DESCRIBE_STRUCT(AnimatorParameter, (), (name, type, defaultValue))
+
+// A bone that swings while the character walks: it turns about `axis` (its own space) by
+// `degrees` times the walk's swing (CharacterMotion::swing with `phase` and `frequency`).
+struct LimbSwing {
+    std::string path;    // below the controller's object, as Transform::find takes it
+    Vec3 axis{1, 0, 0};  // x: forward and back for a leg or an arm
+    float degrees = 30.0f;
+    float phase = 0.0f;  // cycles; 0.5 for the opposite leg
+    float frequency = 1.0f;
+};
+BOOST_DESCRIBE_STRUCT(LimbSwing, (), (path, axis, degrees, phase, frequency))
 
 class AnimatorController : public Behaviour {
 public:
@@ -84,6 +97,8 @@ public:
     void setBody(Transform* body);
     const CharacterMotion& motion() const { return _motion; }
     CharacterMotionSettings& motionSettings() { return _motionSettings; }
+    // The swinging bones; a change takes effect from the next rest.
+    std::vector<LimbSwing>& limbs() { return _limbs; }
 
 protected:
     void awake() override;
@@ -104,6 +119,13 @@ private:
     void playHash(int hash, std::string name);
     void resolveBody();
     void applyMotion();
+    // A declared float parameter's value, else `otherwise`.
+    float floatOr(const std::string& name, float otherwise) const;
+
+    struct Limb {
+        Ref<Transform> bone;
+        Quat rest;
+    };
 
     // Editor fields.
     std::vector<AnimatorParameter> _parameters{{"isWalking", AnimatorParameterType::Bool, 0.0f},
@@ -115,7 +137,10 @@ private:
     std::string _bodyPath = "Body";
     std::string _walkParameter = "isWalking";
     std::vector<std::string> _popTriggers{"pop", "jump"};
+    std::string _speedParameter = "speedMultiplier";
+    std::string _cycleOffsetParameter = "cycleOffset";
     CharacterMotionSettings _motionSettings;
+    std::vector<LimbSwing> _limbs;
 
     // Run-time state.
     mutable std::map<int, Value> _table;  // by name hash, built from _parameters on first use
@@ -130,10 +155,11 @@ private:
     Vec3 _restPosition;
     Quat _restRotation;
     Vec3 _restScale = Vec3::one();
+    std::vector<Limb> _limbBones;  // one per entry of _limbs, resolved with the body
 
     BOOST_DESCRIBE_CLASS(AnimatorController, (), (), (),
                          (_parameters, _states, _defaultState, _speed, _bodyPath, _walkParameter, _popTriggers,
-                          _motionSettings))
+                          _speedParameter, _cycleOffsetParameter, _motionSettings, _limbs))
 };
 
 }  // namespace host

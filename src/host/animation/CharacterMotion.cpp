@@ -29,15 +29,23 @@ float CharacterMotion::walkWeight() const {
     return w * w * (3.0f - 2.0f * w);
 }
 
+float CharacterMotion::phase() const { return _phase + 2.0f * kPi * _cycleOffset; }
+
 Vec3 CharacterMotion::positionOffset(const CharacterMotionSettings& s) const {
-    return {0.0f, s.bobHeight * std::fabs(std::sin(_phase)) * walkWeight(), 0.0f};
+    return {0.0f, s.bobHeight * std::fabs(std::sin(phase())) * walkWeight(), 0.0f};
 }
 
 Quat CharacterMotion::rotationOffset(const CharacterMotionSettings& s) const {
     float w = walkWeight();
     if (w <= 0.0f) return Quat::identity();
-    float step = std::sin(_phase);
+    float step = std::sin(phase());
     return Quat::euler(s.pitchDegrees * std::fabs(step) * w, 0.0f, s.rollDegrees * step * w);
+}
+
+float CharacterMotion::swing(float phaseCycles, float frequency) const {
+    float w = walkWeight();
+    if (w <= 0.0f) return 0.0f;
+    return std::cos(frequency * phase() + 2.0f * kPi * phaseCycles) * w;
 }
 
 Vec3 CharacterMotion::scaleFactor(const CharacterMotionSettings& s) const {

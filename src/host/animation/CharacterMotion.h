@@ -1,6 +1,7 @@
 // Procedural motion of a character's body, in place of authored clips: a walk cycle (a bounce at
-// each step, a side-to-side roll and a forward pitch) that blends in and out, and a
-// squash-and-stretch pulse for pops and jumps. A pure function of the time steps it is given.
+// each step, a side-to-side roll and a forward pitch, and the swing of the limbs) that blends in
+// and out, and a squash-and-stretch pulse for pops and jumps. A pure function of the time steps it
+// is given.
 #pragma once
 
 #include <boost/describe.hpp>
@@ -37,10 +38,20 @@ public:
     Quat rotationOffset(const CharacterMotionSettings& s) const;
     // Multiplies the rest scale.
     Vec3 scaleFactor(const CharacterMotionSettings& s) const;
+    // A limb's swing, -1..1 scaled by the walk weight: cos of the walk phase times `frequency`,
+    // shifted by `phaseCycles` (0.5 is the opposite limb). One cycle is two steps; at a swing of
+    // 0 the legs pass each other, which is when the body is highest.
+    float swing(float phaseCycles, float frequency = 1.0f) const;
+    // Shifts the whole cycle by this fraction of a cycle (characters walking side by side step
+    // apart); 0 by default.
+    void setCycleOffset(float cycles) { _cycleOffset = cycles; }
+    float cycleOffset() const { return _cycleOffset; }
 
 private:
     float _weight = 0.0f;  // linear blend, 0..1
+    float phase() const;   // _phase shifted by the cycle offset
     float _phase = 0.0f;   // radians; one step is half a turn
+    float _cycleOffset = 0.0f;
     float _popTime = 0.0f;
     bool _popping = false;
 };

@@ -79,7 +79,7 @@ template <class T> void appendWith(std::string& out, T value) {
 
     std::string sci = mantissa.substr(0, 1);
     if (mantissa.size() > 1) sci += "." + mantissa.substr(1);
-    char expText[8];
+    char expText[16];  // "e-308" at most, but the compiler cannot know the exponent's range
     std::snprintf(expText, sizeof expText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     sci += expText;
 

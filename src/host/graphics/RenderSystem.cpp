@@ -10,6 +10,8 @@
 #include "host/graphics/MeshRenderer.h"
 #include "host/graphics/ParticleSystem.h"
 #include "host/graphics/RenderSettings.h"
+#include "host/graphics/SkinnedMeshRenderer.h"
+#include "host/graphics/SkinnedMeshes.h"
 #include "host/graphics/TextMesh.h"
 #include "host/input/Input.h"
 #include "host/physics/components/PhysicsSystem.h"
@@ -20,7 +22,7 @@
 
 namespace host {
 
-RenderSystem::RenderSystem() = default;
+RenderSystem::RenderSystem() : _skinned(std::make_unique<SkinnedMeshes>()) {}
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem& RenderSystem::of(World& world) { return world.render(); }
@@ -36,6 +38,7 @@ void RenderSystem::setRenderer(Renderer* renderer) {
     if (renderer == _renderer) return;
     if (_resources) _resources->releaseAll();
     _resources.reset();
+    _skinned->setRenderer(renderer);
     _renderer = renderer;
     _skipDrawing = !renderer || dynamic_cast<NullRenderer*>(renderer) != nullptr;
     if (renderer) _resources = std::make_unique<GpuResources>(*renderer);
@@ -121,6 +124,7 @@ const RenderFrame& RenderSystem::buildFrame(World& world, const Camera* chosen) 
     _frame.camera = camera ? camera->cameraData() : CameraData{};
     collectLook();
     collectMeshes();
+    collectSkinned(camera);
     collectShadows(world);
     collectParticles();
     collectTexts(camera);
@@ -177,6 +181,14 @@ void RenderSystem::collectMeshes() {
     }
 }
 
+void RenderSystem::collectSkinned(const Camera* camera) {
+    if (_skinned->renderers().empty()) return;
+    const PixelSize size{_renderer ? _renderer->width() : 1, _renderer ? _renderer->height() : 1};
+    const float aspect = camera ? camera->aspect() : float(size.width) / float(std::max(size.height, 1));
+    _skinned->skinVisible(_frame.camera, aspect);
+    if (_resources) _skinned->collect(*_resources, _frame);
+}
+
 void RenderSystem::collectShadows(World& world) {
     if (_shadows.empty()) return;
     world.physics().sync();
@@ -207,12 +219,14 @@ void RenderSystem::collectTexts(const Camera* camera) {
 }
 
 void RenderSystem::onObjectDestroyed(World&, Object& object) {
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&object)) _skinned->forget(*skinned);
     if (!_resources) return;
     if (auto* filter = dynamic_cast<MeshFilter*>(&object)) _resources->forget(*filter);
 }
 
 void RenderSystem::onShutdown(World&) {
     if (_resources) _resources->releaseAll();
+    _skinned->releaseAll();
 }
 
 }  // namespace host

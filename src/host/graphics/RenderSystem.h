@@ -22,6 +22,7 @@ class MeshRenderer;
 class ParticleSystem;
 class Renderer;
 class RenderSettings;
+class SkinnedMeshes;
 struct Image;
 class TextMesh;
 
@@ -67,6 +68,9 @@ public:
     int addFrameHook(FrameHook hook);
     void removeFrameHook(int id);
 
+    // The skinned renderers, skinned and drawn with the frame's meshes.
+    SkinnedMeshes& skinnedMeshes() { return *_skinned; }
+
     // Components join while enabled on an active object (their onEnable / onDisable).
     template <class T> void enlist(T& component);
     template <class T> void delist(T& component);
@@ -79,6 +83,7 @@ private:
     template <class T> std::vector<T*>& listOf();
     void collectLook();
     void collectMeshes();
+    void collectSkinned(const Camera* camera);
     void collectShadows(World& world);
     void collectParticles();
     void collectTexts(const Camera* camera);
@@ -87,6 +92,7 @@ private:
     bool _skipDrawing = true;  // no renderer, or one that draws nothing
     bool _drawing = true;
     std::unique_ptr<GpuResources> _resources;
+    std::unique_ptr<SkinnedMeshes> _skinned;
     RenderFrame _frame;
     std::vector<std::pair<int, FrameHook>> _hooks;
     int _nextHook = 1;

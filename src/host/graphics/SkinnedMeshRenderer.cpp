@@ -1,17 +1,162 @@
 #include "host/graphics/SkinnedMeshRenderer.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "host/core/Log.h"
 #include "host/core/Registration.h"
+#include "host/graphics/RenderSystem.h"
+#include "host/graphics/SkinnedMeshes.h"
+#include "host/scene/GameObject.h"
+#include "host/scene/World.h"
 
 namespace host {
 
 HOST_REGISTER_COMPONENT(SkinnedMeshRenderer, "SkinnedMeshRenderer", "host::SkinnedMeshRenderer");
 
+namespace {
+
+// Mat4::trs without its normalising: a transform's rotation is stored normalised already. Binding
+// and skinning both go through here, so a bone at rest gives back its bind pose to the bit.
+Mat4 localMatrix(const Transform& t) {
+    const Quat q = t.localRotation();
+    const Vec3 s = t.localScale(), p = t.localPosition();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Mat4 o;
+    o.m[0][0] = (1 - 2 * (yy + zz)) * s.x;
+    o.m[0][1] = 2 * (xy + wz) * s.x;
+    o.m[0][2] = 2 * (xz - wy) * s.x;
+    o.m[1][0] = 2 * (xy - wz) * s.y;
+    o.m[1][1] = (1 - 2 * (xx + zz)) * s.y;
+    o.m[1][2] = 2 * (yz + wx) * s.y;
+    o.m[2][0] = 2 * (xz + wy) * s.z;
+    o.m[2][1] = 2 * (yz - wx) * s.z;
+    o.m[2][2] = (1 - 2 * (xx + yy)) * s.z;
+    o.m[3][0] = p.x;
+    o.m[3][1] = p.y;
+    o.m[3][2] = p.z;
+    return o;
+}
+
+bool sameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+// True when the upper 3 x 3 has unit columns: normals keep their length and need no normalising.
+bool keepsLength(const Mat4& m) {
+    for (int c = 0; c < 3; ++c) {
+        float l = m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2];
+        if (std::fabs(l - 1.0f) > 1e-4f) return false;
+    }
+    return true;
+}
+
+// A vertex follows a bone rigidly when its one weight is exactly 1.
+bool rigidBone(const BoneWeight& w, std::size_t boneCount, std::uint16_t& bone) {
+    if (w.weights[0] != 1.0f || w.weights[1] != 0.0f || w.weights[2] != 0.0f || w.weights[3] != 0.0f) return false;
+    if (w.bones[0] >= boneCount) return false;
+    bone = w.bones[0];
+    return true;
+}
+
+}  // namespace
+
+SkinnedMeshRenderer::~SkinnedMeshRenderer() = default;
+
+void SkinnedMeshRenderer::setSharedMesh(std::shared_ptr<const MeshData> mesh) {
+    _sharedMesh = std::move(mesh);
+    _prepared = false;
+}
+
+std::vector<Ref<Transform>>& SkinnedMeshRenderer::bones() {
+    _prepared = false;
+    return _bones;
+}
+
+std::vector<Mat4>& SkinnedMeshRenderer::bindposes() {
+    _prepared = false;
+    return _bindposes;
+}
+
+std::vector<BoneWeight>& SkinnedMeshRenderer::boneWeights() {
+    _prepared = false;
+    return _boneWeights;
+}
+
+const Material& SkinnedMeshRenderer::drawnMaterial() const {
+    if (const Material* m = _material.get()) return *m;
+    return Material::defaultMaterial();
+}
+
+void SkinnedMeshRenderer::awake() {
+    if (!_sharedMesh && !_parts.empty()) buildFromParts();
+}
+
+void SkinnedMeshRenderer::onEnable() { RenderSystem::of(world()).skinnedMeshes().enlist(*this); }
+void SkinnedMeshRenderer::onDisable() { RenderSystem::of(world()).skinnedMeshes().delist(*this); }
+
+// ---- binding ---------------------------------------------------------------------------------------
+
+Mat4 SkinnedMeshRenderer::poseInRenderer(const Transform& bone) const {
+    const Transform& self = transform();
+    Mat4 pose = Mat4::identity();
+    bool first = true;  // pose is still the identity: the first step needs no product
+    for (const Transform* t = &bone; t; t = t->parent()) {
+        if (t == &self) return pose;
+        if (self.isChildOf(*t)) {
+            // `pose` is the bone in t's space; bring it into the renderer's, which sits below t.
+            bool identity = true;
+            for (const Transform* a = &self; a != t && identity; a = a->parent())
+                identity = a->localPosition() == Vec3::zero() && a->localRotation() == Quat::identity() &&
+                           a->localScale() == Vec3::one();
+            if (identity) return pose;
+            Mat4 rendererInT = Mat4::identity();
+            for (const Transform* a = &self; a != t; a = a->parent()) rendererInT = localMatrix(*a) * rendererInT;
+            return rendererInT.inverse() * pose;
+        }
+        pose = first ? localMatrix(*t) : localMatrix(*t) * pose;
+        first = false;
+    }
+    // No shared ancestor: the bone lives in another hierarchy.
+    return self.localToWorldMatrix().inverse() * bone.localToWorldMatrix();
+}
+
 void SkinnedMeshRenderer::bindCurrentPose() {
-    Mat4 rendererToWorld = transform().localToWorldMatrix();
     _bindposes.resize(_bones.size());
     for (std::size_t i = 0; i < _bones.size(); ++i)
-        if (Transform* bone = _bones[i].get()) _bindposes[i] = bone->localToWorldMatrix().inverse() * rendererToWorld;
+        if (Transform* bone = _bones[i].get()) _bindposes[i] = poseInRenderer(*bone).inverse();
+    _prepared = false;
 }
+
+void SkinnedMeshRenderer::buildFromParts() {
+    std::vector<Mat4> poses(_bones.size(), Mat4::identity());
+    for (std::size_t i = 0; i < _bones.size(); ++i)
+        if (Transform* bone = _bones[i].get()) poses[i] = poseInRenderer(*bone);
+    PartsMesh built = buildPartsMesh(_parts, poses);
+    for (const std::string& why : built.refused)
+        Log::warning("[SkinnedMeshRenderer::buildFromParts] '" + gameObject().name() + "': a part was left out (" +
+                     why + ")");
+    _boneWeights = std::move(built.weights);
+    _sharedMesh = std::make_shared<const MeshData>(std::move(built.mesh));
+    bindCurrentPose();
+}
+
+void SkinnedMeshRenderer::skinMatrices(std::vector<Mat4>& out) const {
+    out.resize(_bones.size());
+    const Transform* self = &transform();
+    for (std::size_t i = 0; i < _bones.size(); ++i) {
+        const Transform* bone = _bones[i].get();
+        const Mat4 bind = i < _bindposes.size() ? _bindposes[i] : Mat4::identity();
+        if (!bone)
+            out[i] = Mat4::identity();
+        else if (bone == self)
+            out[i] = bind;  // the renderer's own object: its pose in its own space is the identity
+        else
+            out[i] = poseInRenderer(*bone) * bind;
+    }
+}
+
+// ---- baking ----------------------------------------------------------------------------------------
 
 void SkinnedMeshRenderer::bakeMesh(MeshData& out) const {
     out.clear();
@@ -21,15 +166,8 @@ void SkinnedMeshRenderer::bakeMesh(MeshData& out) const {
     out.indices = rest.indices;
     out.positions.resize(rest.positions.size());
     out.normals.resize(rest.normals.size());
-
-    // One skinning matrix per bone: rest (renderer local) -> bone local -> world -> renderer local.
-    Mat4 worldToRenderer = transform().localToWorldMatrix().inverse();
-    std::vector<Mat4> skin(_bones.size());
-    for (std::size_t i = 0; i < _bones.size(); ++i) {
-        Transform* bone = _bones[i].get();
-        Mat4 bind = i < _bindposes.size() ? _bindposes[i] : Mat4::identity();
-        skin[i] = bone ? worldToRenderer * bone->localToWorldMatrix() * bind : Mat4::identity();
-    }
+    std::vector<Mat4> skin;
+    skinMatrices(skin);
     for (std::size_t v = 0; v < rest.positions.size(); ++v) {
         if (v >= _boneWeights.size()) {
             out.positions[v] = rest.positions[v];
@@ -48,6 +186,101 @@ void SkinnedMeshRenderer::bakeMesh(MeshData& out) const {
         out.positions[v] = p;
         if (v < out.normals.size()) out.normals[v] = n.normalized();
     }
+}
+
+// ---- skinning for drawing --------------------------------------------------------------------------
+
+void SkinnedMeshRenderer::prepare() {
+    _prepared = true;
+    _skinnedOnce = false;
+    _spans.clear();
+    _blended.clear();
+    _skinned.clear();
+    _restBounds = {};
+    ++_skinVersion;
+    ++_layoutVersion;
+    if (!_sharedMesh) return;
+    const MeshData& rest = *_sharedMesh;
+    _skinned = rest;  // vertices without weights stay as they are
+    _restBounds = rest.bounds();
+    const std::size_t weighted = std::min(rest.positions.size(), _boneWeights.size());
+    for (std::size_t v = 0; v < weighted; ++v) {
+        std::uint16_t bone = 0;
+        if (!rigidBone(_boneWeights[v], _bones.size(), bone)) {
+            _blended.push_back(static_cast<std::uint32_t>(v));
+            continue;
+        }
+        if (!_spans.empty() && _spans.back().bone == bone && _spans.back().first + _spans.back().count == v)
+            ++_spans.back().count;
+        else
+            _spans.push_back({static_cast<std::uint32_t>(v), 1, bone});
+    }
+    _skin.assign(_bones.size(), Mat4::identity());
+    _nextSkin.assign(_bones.size(), Mat4::identity());
+    _boneMoved.assign(_bones.size(), 1);
+}
+
+void SkinnedMeshRenderer::skinBlended(std::uint32_t v, const std::vector<Mat4>& skin) {
+    const MeshData& rest = *_sharedMesh;
+    const BoneWeight& bw = _boneWeights[v];
+    const bool hasNormal = v < rest.normals.size();
+    Vec3 p{}, n{};
+    for (int k = 0; k < 4; ++k) {
+        float w = bw.weights[std::size_t(k)];
+        std::size_t b = bw.bones[std::size_t(k)];
+        if (w == 0.0f || b >= skin.size()) continue;
+        p += skin[b].multiplyPoint(rest.positions[v]) * w;
+        if (hasNormal) n += skin[b].multiplyVector(rest.normals[v]) * w;
+    }
+    _skinned.positions[v] = p;
+    if (hasNormal) _skinned.normals[v] = n.normalized();
+}
+
+bool SkinnedMeshRenderer::updateSkin() {
+    if (!_prepared) prepare();
+    if (!_sharedMesh) return false;
+    skinMatrices(_nextSkin);
+    bool anyMoved = false;
+    for (std::size_t b = 0; b < _nextSkin.size(); ++b) {
+        _boneMoved[b] = !_skinnedOnce || !sameMatrix(_nextSkin[b], _skin[b]);
+        anyMoved = anyMoved || _boneMoved[b];
+    }
+    if (!anyMoved) return false;
+
+    const MeshData& rest = *_sharedMesh;
+    const bool normals = !rest.normals.empty();
+    for (const Span& s : _spans) {
+        if (!_boneMoved[s.bone]) continue;
+        const Mat4& m = _nextSkin[s.bone];
+        const bool unit = keepsLength(m);
+        // The matrix in locals and the arrays unaliased, so the loop keeps everything in registers.
+        const float a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
+        const float a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
+        const float a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
+        const float t0 = m.m[3][0], t1 = m.m[3][1], t2 = m.m[3][2];
+        const Vec3* __restrict from = rest.positions.data() + s.first;
+        Vec3* __restrict to = _skinned.positions.data() + s.first;
+        for (std::uint32_t i = 0; i < s.count; ++i) {
+            const Vec3 p = from[i];
+            to[i] = {a00 * p.x + a10 * p.y + a20 * p.z + t0, a01 * p.x + a11 * p.y + a21 * p.z + t1,
+                     a02 * p.x + a12 * p.y + a22 * p.z + t2};
+        }
+        if (!normals) continue;
+        const Vec3* __restrict nf = rest.normals.data() + s.first;
+        Vec3* __restrict nt = _skinned.normals.data() + s.first;
+        for (std::uint32_t i = 0; i < s.count; ++i) {
+            const Vec3 n = nf[i];
+            nt[i] = {a00 * n.x + a10 * n.y + a20 * n.z, a01 * n.x + a11 * n.y + a21 * n.z,
+                     a02 * n.x + a12 * n.y + a22 * n.z};
+        }
+        if (!unit)
+            for (std::uint32_t i = 0; i < s.count; ++i) nt[i] = nt[i].normalized();
+    }
+    for (std::uint32_t v : _blended) skinBlended(v, _nextSkin);
+    _skin.swap(_nextSkin);
+    _skinnedOnce = true;
+    ++_skinVersion;
+    return true;
 }
 
 }  // namespace host

@@ -1,5 +1,5 @@
 // GL backend: resources by id and the order of a frame's passes. Implements every Renderer
-// operation; leaves out shadow maps, skinned meshes and post effects.
+// operation; leaves out shadow maps and post effects (skinned meshes arrive skinned on the CPU).
 #include "host/render/GLRenderer.h"
 
 #include <algorithm>
@@ -82,6 +82,7 @@ void uploadMesh(GLMesh& m, const MeshData& d, std::vector<Vec3>& scratch3, std::
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)),
                  d.indices.data(), GL_DYNAMIC_DRAW);
     m.indexCount = static_cast<GLsizei>(d.indices.size());
+    m.vertexCount = n;
     glBindVertexArray(0);
 }
 }  // namespace

@@ -21,6 +21,7 @@ public:
     MeshId createMesh(const MeshData& data) override;
     void updateMesh(MeshId id, const MeshData& data) override;
     void destroyMesh(MeshId id) override;
+    bool updateVertices(MeshId id, std::span<const Vec3> positions, std::span<const Vec3> normals) override;
     TextureId createTexture(int width, int height, const uint8_t* rgba, bool smooth) override;
     void destroyTexture(TextureId id) override;
     void render(const RenderFrame& frame) override;

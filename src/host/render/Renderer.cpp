@@ -14,6 +14,8 @@ TextureId Renderer::loadTexture(const std::string& path) {
     return createTexture(image.width, image.height, image.rgba.data(), true);
 }
 
+bool Renderer::updateVertices(MeshId, std::span<const Vec3>, std::span<const Vec3>) { return false; }
+
 bool Renderer::saveScreenshot(const std::string& path) {
     Image image;
     if (!readPixels(image.rgba, image.width, image.height) || !image.savePng(path)) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     // Replaces the whole mesh; cheap enough to call every frame for small dynamic meshes.
     virtual void updateMesh(MeshId id, const MeshData& data) = 0;
     virtual void destroyMesh(MeshId id) = 0;
+    // Replaces only the positions and normals of a mesh (its uvs and indices stay): the per-frame
+    // upload of a skinned mesh. Empty normals keep the mesh's. False when the counts differ from
+    // the mesh's or the backend has no such path; the caller then sends the whole mesh.
+    virtual bool updateVertices(MeshId id, std::span<const Vec3> positions, std::span<const Vec3> normals);
 
     // `rgba` holds width * height * 4 bytes, rows from the top. Smooth: bilinear filtering and
     // mipmaps; otherwise nearest (pixel art, lookup textures).

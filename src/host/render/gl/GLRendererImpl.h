@@ -16,6 +16,7 @@ struct GLMesh {
     GLuint vao = 0;
     GLuint buffers[4] = {};  // positions, normals, uvs, indices
     GLsizei indexCount = 0;
+    std::size_t vertexCount = 0;
 };
 
 struct TextVertex {
