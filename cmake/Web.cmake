@@ -44,8 +44,13 @@ function(hatchway_web_package target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts"
     "SHELL:--exclude-file *.png.import")
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "$<TARGET_FILE_DIR:${target}>/index.html")
+  # The packed data is written by the link, so a changed asset links again.
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*" "${CMAKE_BINARY_DIR}/fonts/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed})
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
+  add_custom_target(${target}_page ALL DEPENDS "${CMAKE_BINARY_DIR}/index.html")
 endfunction()
 
 # Component types register themselves from static initialisers, so the libraries link whole; the

@@ -9,13 +9,14 @@
 #                           change; HOST=0.0.0.0 lets a phone on the same network open it)
 #
 # The cache is $HATCHWAY_WEB_CACHE (default ~/.cache/hatchway-web); delete it to rebuild the
-# libraries.
+# libraries. JOBS=N limits the parallel compile jobs (default: every core). Exit status 3: the
+# source packages of SDL2 or Bullet could not be downloaded.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 cache=${HATCHWAY_WEB_CACHE:-$HOME/.cache/hatchway-web}
 prefix=$cache/prefix
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -51,8 +52,10 @@ fetch_source() {
   echo "deb-src http://deb.debian.org/debian bookworm main" > "$apt/sources.list"
   local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=/nonexistent"
               -o "Dir::State::Lists=$apt/lists" -o "APT::Sandbox::User=root")
-  [ -f "$apt/lists/updated" ] || { apt-get "${opts[@]}" update -qq && touch "$apt/lists/updated"; }
-  (cd "$cache/src" && apt-get "${opts[@]}" source --download-only -qq "$name")
+  [ -f "$apt/lists/updated" ] || { apt-get "${opts[@]}" update -qq && touch "$apt/lists/updated"; } || {
+    echo "web build: Debian's source index cannot be downloaded"; exit 3; }
+  (cd "$cache/src" && apt-get "${opts[@]}" source --download-only -qq "$name") || {
+    echo "web build: the source package $name cannot be downloaded"; exit 3; }
 }
 
 if [ ! -f "$prefix/lib/libSDL2.a" ]; then

@@ -15,7 +15,7 @@ import { serve } from "./serve.mjs";
 
 const siteDir = resolve(process.argv[2] || "build/web");
 const outDir = resolve(process.argv[3] || "build/web-test");
-const viewport = { width: 390, height: 844, deviceScaleFactor: 2, mobile: true };
+const viewport = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
 
 function findChromium() {
   if (process.env.CHROMIUM && existsSync(process.env.CHROMIUM)) return process.env.CHROMIUM;
@@ -33,9 +33,8 @@ function fail(message) {
   throw new Error(message);
 }
 
-// The distinct colours of an 8-bit RGB or RGBA PNG (what Chromium writes), to tell a drawn game
-// from an empty page.
-function distinctColours(png) {
+// The pixels of an 8-bit RGB or RGBA PNG (what Chromium writes) as { width, height, rgb(x, y) }.
+function decodePng(png) {
   let pos = 8, width = 0, height = 0, type = 0;
   const chunks = [];
   while (pos < png.length) {
@@ -49,11 +48,12 @@ function distinctColours(png) {
   const bpp = type === 6 ? 4 : 3;
   const raw = inflateSync(Buffer.concat(chunks));
   const stride = width * bpp;
-  const prev = Buffer.alloc(stride), line = Buffer.alloc(stride);
-  const colours = new Set();
+  const pixels = Buffer.alloc(height * stride);
   for (let y = 0; y < height; y++) {
     const f = raw[y * (stride + 1)];
     const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const line = pixels.subarray(y * stride, (y + 1) * stride);
+    const prev = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
     for (let i = 0; i < stride; i++) {
       const a = i >= bpp ? line[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
       let v = src[i];
@@ -64,10 +64,32 @@ function distinctColours(png) {
                           v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c; }
       line[i] = v & 255;
     }
-    for (let x = 0; x < width; x += 3) colours.add(line.readUIntBE(x * bpp, 3));
-    line.copy(prev);
   }
+  return { width, height, rgb: (x, y) => pixels.readUIntBE((y * width + x) * bpp, 3) };
+}
+
+// Distinct colours on a sparse grid, to tell a drawn game from an empty page.
+function distinctColours(image) {
+  const colours = new Set();
+  for (let y = 0; y < image.height; y += 2)
+    for (let x = 0; x < image.width; x += 3) colours.add(image.rgb(x, y));
   return colours.size;
+}
+
+// Where the HUD's dark purple text (the level label's outline and the egg count, sRGB about
+// (56, 41, 97) and (69, 56, 102)) shows in the top third of the screen: its pixel count and
+// bounding box. The 3-D scene has no such colour.
+function hudTextBox(image) {
+  const box = { count: 0, left: image.width, right: -1, top: image.height, bottom: -1 };
+  for (let y = 0; y < Math.floor(image.height / 3); y++)
+    for (let x = 0; x < image.width; x++) {
+      const c = image.rgb(x, y), r = c >> 16, g = (c >> 8) & 255, b = c & 255;
+      if (r < 45 || r > 85 || g < 30 || g > 70 || b < 85 || b > 120) continue;
+      box.count++;
+      box.left = Math.min(box.left, x); box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y); box.bottom = Math.max(box.bottom, y);
+    }
+  return box;
 }
 
 class Page {
@@ -172,10 +194,18 @@ async function main() {
     console.log("browser test: " + (await firstFrame));
     await completed;
     console.log(`browser test: level 1 completed ${((Date.now() - loaded) / 1000).toFixed(1)} s after the page was opened`);
-    // The completion saves the next level once the next button is pressed; the page says when
-    // the browser's storage has it.
-    await page.waitFor(/^hatchway: saves written to the browser's storage/, 60, "the save reaching IndexedDB");
-    const shot = await page.screenshot(join(outDir, "autoplay.png"));
+    // The autoplay presses the next button a second after the completion, which saves the next
+    // level; the page writes each save through to IndexedDB and says when none is on its way.
+    const savePath = "/home/web_user/.local/share/hatchway/savedata/DataSO_0.sdata";
+    const savedLevel = (text) => Number((/"level"\s*:\s*(\d+)/.exec(text) || [0, 0])[1]);
+    for (let tries = 0; ; tries++) {
+      const [text, saving] = await page.evaluate(
+        `[new TextDecoder().decode(FS.readFile(${JSON.stringify(savePath)})), Module.hatchwaySaving()]`);
+      if (savedLevel(text) >= 2 && !saving) break;
+      if (tries >= 120) fail("the next level was not saved within 60 s; the save holds " + JSON.stringify(text.slice(0, 200)));
+      await new Promise((r) => setTimeout(r, 500));
+    }
+    const shot = decodePng(await page.screenshot(join(outDir, "autoplay.png")));
     const colours = distinctColours(shot);
     if (colours < 40)
       fail(`the page shows ${colours} colours: not the game; console:\n  ` + page.console.slice(0, 40).join("\n  "));
@@ -185,21 +215,49 @@ async function main() {
     const again = page.waitFor(/^hatchway: first frame/, 120, "the first frame after the reload");
     await page.send("Page.navigate", { url: site });
     await again;
-    const saved = await page.evaluate(
-      `new TextDecoder().decode(FS.readFile("/home/web_user/.local/share/hatchway/savedata/DataSO_0.sdata"))`);
-    const level = /"level"\s*:\s*(\d+)/.exec(saved);
-    if (!level || Number(level[1]) < 2) fail("after the reload the save holds " + JSON.stringify(saved.slice(0, 200)));
-    await new Promise((r) => setTimeout(r, 1500));
-    await page.screenshot(join(outDir, "reloaded.png"));
-    console.log(`browser test: after the reload the saved level is ${level[1]}; screenshot ${join(outDir, "reloaded.png")}`);
+    const saved = await page.evaluate(`new TextDecoder().decode(FS.readFile(${JSON.stringify(savePath)}))`);
+    if (savedLevel(saved) < 2) fail("after the reload the save holds " + JSON.stringify(saved.slice(0, 200)));
+    console.log(`browser test: after the reload the saved level is ${savedLevel(saved)}`);
+
+    // The page draws at the device's pixel ratio, and the HUD (scaled to the screen's width) lies
+    // inside the screen: the level label and egg count centred at the top, not cut by an edge.
+    const size = await page.evaluate(
+      `[document.getElementById("canvas").width, document.getElementById("canvas").height, innerWidth, innerHeight]`);
+    const want = [viewport.width * viewport.deviceScaleFactor, viewport.height * viewport.deviceScaleFactor];
+    if (size[0] !== want[0] || size[1] !== want[1])
+      fail(`the canvas draws ${size[0]}x${size[1]} pixels for a ${size[2]}x${size[3]} page at pixel ratio ` +
+           `${viewport.deviceScaleFactor}; expected ${want[0]}x${want[1]}`);
+    const hudFile = join(outDir, "reloaded.png");
+    let image, box;
+    for (let tries = 0; ; tries++) {
+      image = decodePng(await page.screenshot(hudFile));
+      box = hudTextBox(image);
+      if (box.count >= image.width * image.height * 0.001 || tries >= 45) break;
+      await new Promise((r) => setTimeout(r, 2000));  // the level may still be loading
+    }
+    const centre = (box.left + box.right) / 2, width = box.right - box.left + 1;
+    const problems = [];
+    if (box.count < image.width * image.height * 0.001) problems.push(`only ${box.count} HUD text pixels`);
+    else {
+      if (box.left < 2 || box.right > image.width - 3 || box.top < 2) problems.push("it touches the screen's edge");
+      if (Math.abs(centre - image.width / 2) > image.width * 0.03) problems.push(`its centre is at x ${centre}`);
+      if (width < image.width * 0.2 || width > image.width * 0.6) problems.push(`it is ${width} pixels wide`);
+    }
+    const where = `${box.left}..${box.right} x ${box.top}..${box.bottom} of ${image.width}x${image.height}`;
+    if (problems.length) fail(`the HUD text in ${hudFile} is off (${where}): ${problems.join(", ")}`);
+    console.log(`browser test: HUD text at ${where}, inside the screen; screenshot ${hudFile}`);
     const errors = page.console.filter((t) => /^\[?error|exception:/i.test(t));
     if (errors.length) console.log("browser test: console errors:\n  " + errors.join("\n  "));
     console.log("browser test: passed");
   } finally {
+    // The profile is removed once Chromium has exited: it writes there until the end.
+    const exited = new Promise((ok) => browser.exitCode !== null || browser.signalCode !== null ? ok() : browser.once("exit", ok));
     browser.kill("SIGTERM");
+    const timer = setTimeout(() => browser.kill("SIGKILL"), 10000);
+    await exited;
+    clearTimeout(timer);
     server.close();
-    await new Promise((r) => setTimeout(r, 300));
-    rmSync(profile, { recursive: true, force: true });
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
   }
 }
 

@@ -28,6 +28,8 @@ constexpr double kHeadlessStep = 1.0 / 60.0;
 constexpr int kHiddenFrameRate = 30;
 // Frames per second of a --audio-out recording: 800 frames per 1/60 s step.
 constexpr int kAudioOutRate = 48000;
+// Frames the GPU may still owe before a host-driven loop skips one (see frameDue).
+constexpr int kFramesInFlight = 2;
 
 int vsyncInterval(const Time& t) { return std::clamp(t.vSyncCount, 0, 4); }
 }  // namespace
@@ -193,6 +195,8 @@ bool Engine::step() {
     }
     return _running = _options.frames < 0 || _frame < _options.frames;
 }
+
+bool Engine::frameDue() { return !_window || _window->framesInFlight() < kFramesInFlight; }
 
 void Engine::pace() {
     if (!_windowed) return;

@@ -48,6 +48,12 @@ public:
     bool step();
     // Writes the --screenshot, tears everything down and returns the process exit status.
     int finish();
+    // False while the GPU still draws both of the last two frames. A host whose loop is not held
+    // back by the swap (a browser's animation frames come on time however slow the GPU is) skips
+    // its frame then: otherwise frames pile up unseen, the page freezes for seconds while the GPU
+    // catches up, and the game's clock, which counts the short intervals between animation
+    // frames, falls far behind the time that passed.
+    bool frameDue();
 
     World& world() { return *_world; }
     EngineContext& context() { return _context; }

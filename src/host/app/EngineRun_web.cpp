@@ -10,14 +10,16 @@ namespace host {
 namespace {
 void stepOnce(void* arg) {
     auto* engine = static_cast<Engine*>(arg);
+    // A GPU that is behind gets this animation frame to catch up; the next step's clock then
+    // covers the time that passed.
+    if (!engine->frameDue()) return;
     if (engine->step()) return;
     emscripten_cancel_main_loop();
     int status = engine->finish();
-    EM_ASM(
-        {
-            if (typeof Module.hatchwayEnded == = "function") Module.hatchwayEnded($0);
-        },
-        status);
+    // The formatter reads JavaScript's === as two C++ tokens and would split it.
+    // clang-format off
+    EM_ASM({ if (typeof Module.hatchwayEnded === "function") Module.hatchwayEnded($0); }, status);
+    // clang-format on
 }
 }  // namespace
 

@@ -8,9 +8,10 @@ namespace host {
 // keeps the flag that tells whether a write-back is already running, so saves in quick succession
 // start one more write-back after it, never two at once.
 void afterDurableWrite(const std::string&) {
-    EM_ASM({
-        if (typeof Module.hatchwaySyncSaves == = "function") Module.hatchwaySyncSaves();
-    });
+    // The formatter reads JavaScript's === as two C++ tokens and would split it.
+    // clang-format off
+    EM_ASM({ if (typeof Module.hatchwaySyncSaves === "function") Module.hatchwaySyncSaves(); });
+    // clang-format on
 }
 
 }  // namespace host

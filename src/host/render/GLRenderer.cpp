@@ -327,7 +327,10 @@ void GLRenderer::render(const RenderFrame& frame) {
 
     glBindVertexArray(0);
     r.target.resolve();
-    if (r.present) r.target.present(r.width, r.height);
+    if (r.present) {
+        r.target.present(r.width, r.height);
+        r.fences.place();
+    }
     ++r.frames;
 }
 
@@ -363,6 +366,7 @@ void GLRenderer::setQuality(RenderQuality quality) {
 
 void GLRenderer::setPresentToWindow(bool present) { _impl->present = present; }
 void GLRenderer::finish() { glFinish(); }
+int GLRenderer::framesInFlight() { return _impl->fences.pending(); }
 
 std::string GLRenderer::description() const {
     auto text = [](GLenum name) {

@@ -43,6 +43,9 @@ public:
     void setPresentToWindow(bool present);
     // Waits until the driver has finished every frame handed to it (for measuring).
     void finish();
+    // Frames presented to the window that the GPU has not finished drawing yet (at most the last
+    // two; always 0 without presentToWindow). Never waits.
+    int framesInFlight();
     // Driver version and renderer name, for the log.
     std::string description() const;
 

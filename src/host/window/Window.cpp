@@ -128,6 +128,8 @@ void Window::swap() {
     if (_impl->window) SDL_GL_SwapWindow(_impl->window);
 }
 
+int Window::framesInFlight() { return _impl->renderer ? _impl->renderer->framesInFlight() : 0; }
+
 void Window::setVsync(int interval) {
     if (!_impl->context) return;
     if (SDL_GL_SetSwapInterval(interval) != 0 && interval < 0) SDL_GL_SetSwapInterval(1);

@@ -52,6 +52,8 @@ public:
     void pollEvents(std::vector<WindowEvent>& out);
     // Shows the frame the renderer last drew.
     void swap();
+    // Frames shown that the GPU is still drawing (see GLRenderer::framesInFlight); 0 when closed.
+    int framesInFlight();
     // 0: off, 1: on, -1: adaptive (falls back to on when unsupported).
     void setVsync(int interval);
     DrawableSize drawableSize() const;

@@ -6,6 +6,7 @@
 
 #include "host/render/Font.h"
 #include "host/render/GLRenderer.h"
+#include "host/render/gl/GLFrameFences.h"
 #include "host/render/gl/GLProgram.h"
 #include "host/render/gl/GLTarget.h"
 
@@ -57,6 +58,7 @@ struct GLRenderer::Impl {
     int drawCalls = 0;
 
     gl::GLTarget target;
+    gl::GLFrameFences fences;  // after the frames presented to the window
     gl::GLProgram sky, mesh, sprite, text, overlay;
     // The low tier's mesh, blob shadow and sky programs. The sky and mesh programs of a tier are
     // built when the tier first draws.
