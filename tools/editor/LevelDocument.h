@@ -13,6 +13,13 @@
 
 namespace editor {
 
+// The level files' JSON format is shared with the level generator, which writes the same files.
+using levels::Json;
+using levels::JsonParse;
+using levels::kLineWidth;
+using levels::parseLevelJson;
+using levels::writeLevelJson;
+
 enum class PartKind { Wall, Egg, Cube, Guard, Gate, Player, Lane, Sentry, Arena, Terrain, Other };
 
 const char* partKindName(PartKind kind);

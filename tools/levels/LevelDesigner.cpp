@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "LevelJson.h"
 #include "host/context/Random.h"
 
 namespace levels {
@@ -148,7 +149,8 @@ public:
         }
         line("go {} {}", _gate.x, _gate.y);
 
-        out.templateText = templateText(rootName);
+        // Written in the level files' one format, so the editor saves a generated level unchanged.
+        out.templateText = writeLevelJson(parseLevelJson(templateText(rootName)).value);
         out.routeText.clear();
         for (const std::string& l : _route) out.routeText += l + "\n";
         out.eggs = _eggs;

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-namespace editor {
+namespace levels {
 
 namespace {
 
@@ -127,4 +127,4 @@ std::string writeLevelJson(const Json& value) {
     return out;
 }
 
-}  // namespace editor
+}  // namespace levels

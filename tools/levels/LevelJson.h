@@ -1,6 +1,7 @@
 // The level files' JSON text: parsed into an order-keeping tree (every member kept, in file order,
 // whether the editor knows it or not) and written back in one stable format, so that a file the
 // editor saved unchanged is byte for byte the file it read, and an edit changes only its lines.
+// The level generator writes its templates in the same format.
 //
 // The format: two spaces of indent per level; an object or array is written on one line
 // (`{ "a": 1, "b": [0, 1] }`, `[ { "c": 2 } ]`, `[]`, `{}`) when that line, with its indent and key, stays within
@@ -13,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace editor {
+namespace levels {
 
 using Json = nlohmann::ordered_json;
 
@@ -29,4 +30,4 @@ struct JsonParse {
 JsonParse parseLevelJson(std::string_view text);
 std::string writeLevelJson(const Json& value);
 
-}  // namespace editor
+}  // namespace levels
