@@ -586,10 +586,17 @@ std::vector<PreparedAsset> prepareNamedAssets(const TemplateData& scene, const P
         if (!AssetDatabase::normalizePath(requested, path, error) || skip.count(path) || !seen.insert(path).second)
             continue;
         if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) {
-            // A data asset is built on the main thread; what it names may be made here.
+            // A data asset is built on the main thread; what it names may be made here. A plain
+            // object template is made here too: a list of levels names a hundred of them.
             Json doc;
-            if (auto text = readWhole(assetDir + "/" + path); text && parseJson(*text, doc, error))
+            if (auto text = readWhole(assetDir + "/" + path); text && parseJson(*text, doc, error)) {
                 collectAssetNames(doc, queue);
+                if (doc.is_object() && doc.size() == 1 && doc.contains("root") && doc["root"].is_object()) {
+                    auto data = std::make_shared<TemplateData>();
+                    data->root = std::move(doc["root"]);
+                    out.push_back({path, std::make_unique<ObjectTemplate>(std::move(data)), {}});
+                }
+            }
             continue;
         }
         const AssetDatabase::Loader* loader = AssetDatabase::workerLoader(path);

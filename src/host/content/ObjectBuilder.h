@@ -54,8 +54,9 @@ struct PreparedAsset {
 };
 // The assets named by {"asset": path} values in a parsed scene file and its parsed templates, and
 // in the data-asset files those name, whose loaders may run on a worker
-// (AssetDatabase::workerLoader), read from `assetDir` and made; those in `skip` (loaded already)
-// are left out. Like parsePlacedTemplates, it touches no engine state and logs nothing.
+// (AssetDatabase::workerLoader) or that are plain {"root": {...}} object templates, read from
+// `assetDir` and made; those in `skip` (loaded already) are left out. Like parsePlacedTemplates,
+// it touches no engine state and logs nothing.
 std::vector<PreparedAsset> prepareNamedAssets(const TemplateData& scene, const ParsedTemplates& templates,
                                               const std::string& assetDir,
                                               const std::set<std::string, std::less<>>& skip);

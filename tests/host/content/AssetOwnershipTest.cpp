@@ -27,6 +27,21 @@ public:
 };
 HOST_REGISTER_ASSET(OwnedData, "OwnedData", "OwnedData");
 
+// A data asset that names an object template (as a level names the template of its stage).
+class StageData : public host::Asset {
+public:
+    host::Ref<host::ObjectTemplate> stage;
+    BOOST_DESCRIBE_CLASS(StageData, (), (stage), (), ())
+};
+HOST_REGISTER_ASSET(StageData, "StageData", "StageData");
+
+class StageHolder : public host::Behaviour {
+public:
+    host::Ref<StageData> level;
+    BOOST_DESCRIBE_CLASS(StageHolder, (), (level), (), ())
+};
+HOST_REGISTER_COMPONENT(StageHolder, "StageHolder", "StageHolder");
+
 class DataHolder : public host::Behaviour {
 public:
     host::Ref<OwnedData> data;
@@ -179,6 +194,27 @@ TEST_F(AssetOwnershipTest, ABackgroundLoadMakesTheImagesItNamesOnItsWorker) {
     EXPECT_EQ(AssetDatabase::userCount("sprites/stripes.png"), 1);
     unload("C");
     EXPECT_EQ(AssetDatabase::find("sprites/stripes.png"), nullptr);
+    EXPECT_EQ(log().errors(), 0) << log().dump();
+}
+
+TEST_F(AssetOwnershipTest, ABackgroundLoadParsesTheTemplatesItsDataNamesOnItsWorker) {
+    file("templates/stage.json", R"({"root": {"name": "Stage"}})");
+    file("data/level.json", R"({"type": "StageData", "fields": {"stage": {"asset": "templates/stage.json"}}})");
+    file("scenes/D.json", R"({"objects": [{"name": "Levels", "components": [
+            {"type": "StageHolder", "fields": {"level": {"asset": "data/level.json"}}}]}]})");
+    auto& loader = host::SceneLoader::of(world());
+    loader.setDeterministic(true, 1);
+    auto op = loader.loadSceneAsync("D", host::LoadSceneMode::Additive);
+    frames(1);
+    ASSERT_FALSE(op->isDone());
+    EXPECT_NE(AssetDatabase::find("templates/stage.json"), nullptr) << "made on the worker, before the build asks";
+    EXPECT_EQ(AssetDatabase::find("data/level.json"), nullptr) << "a data asset is built on the main thread";
+    const int parses = AssetDatabase::parseCount();
+    while (!op->isDone()) frames(1);
+    EXPECT_EQ(AssetDatabase::parseCount(), parses + 1) << "only the data asset is read by the build";
+    EXPECT_EQ(AssetDatabase::userCount("templates/stage.json"), 1);
+    unload("D");
+    EXPECT_EQ(AssetDatabase::find("templates/stage.json"), nullptr);
     EXPECT_EQ(log().errors(), 0) << log().dump();
 }
 
