@@ -171,7 +171,8 @@ async function main() {
                  `--window-size=${viewport.width},${viewport.height}`];
   // Chromium refuses to start as root with its sandbox; a normal user keeps it.
   if (process.getuid?.() === 0) flags.push("--no-sandbox");
-  const browser = spawn(chromium, [...flags, "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
+  // Its own process group, so that ending the test ends Chromium's helper processes too.
+  const browser = spawn(chromium, [...flags, "about:blank"], { stdio: ["ignore", "ignore", "pipe"], detached: true });
   let browserLog = "";
   browser.stderr.on("data", (d) => { browserLog += d; });
   try {
@@ -252,12 +253,21 @@ async function main() {
   } finally {
     // The profile is removed once Chromium has exited: it writes there until the end.
     const exited = new Promise((ok) => browser.exitCode !== null || browser.signalCode !== null ? ok() : browser.once("exit", ok));
-    browser.kill("SIGTERM");
-    const timer = setTimeout(() => browser.kill("SIGKILL"), 10000);
+    const signalGroup = (signal) => {
+      try { process.kill(-browser.pid, signal); } catch { browser.kill(signal); }
+    };
+    signalGroup("SIGTERM");
+    const timer = setTimeout(() => signalGroup("SIGKILL"), 10000);
     await exited;
     clearTimeout(timer);
     server.close();
-    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    // A helper process may still be flushing into the profile for a moment after the browser's
+    // own exit; a profile that cannot be removed is reported, not counted against the game.
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 250 });
+    } catch (e) {
+      console.log(`browser test: could not remove the browser profile ${profile}: ${e.message}`);
+    }
   }
 }
 
