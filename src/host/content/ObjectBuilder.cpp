@@ -505,6 +505,22 @@ std::shared_ptr<const TemplateData> parseSceneText(std::string_view text, const 
 
 namespace {
 
+std::optional<std::string> readWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+// The template of a parsed file that is a plain object template ({"root": {...}}), or none.
+std::shared_ptr<TemplateData> plainTemplate(Json& doc) {
+    if (!doc.is_object() || doc.size() != 1 || !doc.contains("root") || !doc["root"].is_object()) return nullptr;
+    auto data = std::make_shared<TemplateData>();
+    data->root = std::move(doc["root"]);
+    return data;
+}
+
 // Every "template" path of the object entries below `v` (placements sit anywhere in a tree).
 void collectPlacements(const Json& v, std::vector<std::string>& out) {
     if (v.is_array()) {
@@ -530,16 +546,11 @@ ParsedTemplates parsePlacedTemplates(const TemplateData& scene, const std::strin
         std::string path, error;
         if (!AssetDatabase::normalizePath(requested, path, error) || skip.count(path) || !seen.insert(path).second)
             continue;
-        std::ifstream in(assetDir + "/" + path, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        auto data = std::make_shared<TemplateData>();
+        auto text = readWhole(assetDir + "/" + path);
         Json doc;
-        if (!parseJson(text.str(), doc, error) || !doc.is_object() || doc.size() != 1 || !doc.contains("root") ||
-            !doc["root"].is_object())
-            continue;
-        data->root = std::move(doc["root"]);
+        if (!text || !parseJson(*text, doc, error)) continue;
+        std::shared_ptr<TemplateData> data = plainTemplate(doc);
+        if (!data) continue;
         collectPlacements(data->root, queue);
         out.emplace_back(std::move(path), std::move(data));
     }
@@ -559,14 +570,6 @@ void collectAssetNames(const Json& v, std::vector<std::string>& out) {
         }
         for (const Json& e : v) collectAssetNames(e, out);
     }
-}
-
-std::optional<std::string> readWhole(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
 }
 
 }  // namespace
@@ -591,11 +594,8 @@ std::vector<PreparedAsset> prepareNamedAssets(const TemplateData& scene, const P
             Json doc;
             if (auto text = readWhole(assetDir + "/" + path); text && parseJson(*text, doc, error)) {
                 collectAssetNames(doc, queue);
-                if (doc.is_object() && doc.size() == 1 && doc.contains("root") && doc["root"].is_object()) {
-                    auto data = std::make_shared<TemplateData>();
-                    data->root = std::move(doc["root"]);
+                if (std::shared_ptr<TemplateData> data = plainTemplate(doc))
                     out.push_back({path, std::make_unique<ObjectTemplate>(std::move(data)), {}});
-                }
             }
             continue;
         }
