@@ -12,6 +12,7 @@ namespace {
 constexpr int kMaxRecoveryRounds = 4;
 constexpr float kRecoverSlop = 0.001f;  // metres added to each push out of a collider
 constexpr float kSlideAlong = 1e-3f;    // |cos| below which a contact is slid along, not hit
+constexpr float kGapSlack = 1e-4f;      // metres; pairs at least this far apart skip the pair test
 
 bool blocksCharacter(const btCollisionObject* self, const btCollisionObject* other) {
     return other != self && other->getUserIndex2() != CategoryTrigger && self->checkCollideWith(other);
@@ -157,6 +158,7 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
         btVector3 lo, hi;
         self->getCollisionShape()->getAabb(transform, lo, hi);
         gatherCandidates(lo, hi);
+        const UprightCapsule capsule = uprightCapsuleOf(self);
         btScalar deepest = 0;
         btVector3 push(0, 0, 0);
         for (btCollisionObject* other : candidates) {
@@ -164,6 +166,8 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
             if (!blocksCharacter(self, other) || (proxy->m_collisionFilterGroup & mask) == 0 ||
                 (group & proxy->m_collisionFilterMask) == 0)
                 continue;
+            // Only penetrations count: a collider clearly apart needs no pair test.
+            if (gapLowerBound(capsule, other) > kGapSlack) continue;
             Penetration pen(self);
             world.contactPairTest(self, other, pen);
             if (pen.depth < deepest) {
