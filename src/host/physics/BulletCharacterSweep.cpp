@@ -133,7 +133,17 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
     CharacterSweep sweep(self, capsule, a.getOrigin(), b.getOrigin());
     sweep.m_collisionFilterGroup = static_cast<int>(layerBit(r.layer));
     sweep.m_collisionFilterMask = static_cast<int>(layers->collisionMask(r.layer));
-    world.convexSweepTest(capsule, a, b, sweep);
+    // The walk of btCollisionWorld::convexSweepTest, with the candidates found by the swept bounds
+    // rather than by a fat ray down the broadphase trees: both visit the trees in the same order
+    // (dynamic set, then static; second child first), the bounds admit every proxy the fat ray
+    // does, and the extra ones lie outside the swept capsule, so the same hit comes out cheaper.
+    gatherCandidates(sweep.sweptLo, sweep.sweptHi);
+    for (btCollisionObject* other : candidates) {
+        if (sweep.m_closestHitFraction == btScalar(0)) break;  // nothing comes before a start in contact
+        if (sweep.needsCollision(other->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
+                                                other->getWorldTransform(), sweep, 0);
+    }
     sweep.merge();
     if (!sweep.hasHit()) return {};
     return {sweep.m_hitCollisionObject, float(sweep.m_closestHitFraction), fromBt(sweep.m_hitNormalWorld).normalized(),
