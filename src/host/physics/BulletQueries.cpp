@@ -198,21 +198,23 @@ bool PhysicsWorld::Impl::queryAccepts(const btCollisionObject* object, LayerMask
 void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& hi) const {
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
     candidates.clear();
+    // Depth first, second child first (the order of Bullet's own tree walks, which the character
+    // sweep relies on). Children are tested before they are stacked, so only the nodes that meet
+    // the bounds are ever pushed.
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) continue;
+        if (!tree.m_root || !Intersect(tree.m_root->volume, volume)) continue;
         nodeStack.clear();
         nodeStack.push_back(tree.m_root);
         while (!nodeStack.empty()) {
             const btDbvtNode* node = nodeStack.back();
             nodeStack.pop_back();
-            if (!Intersect(node->volume, volume)) continue;
             if (node->isleaf()) {
                 auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
                 candidates.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            } else {
-                nodeStack.push_back(node->childs[0]);
-                nodeStack.push_back(node->childs[1]);
+                continue;
             }
+            if (Intersect(node->childs[0]->volume, volume)) nodeStack.push_back(node->childs[0]);
+            if (Intersect(node->childs[1]->volume, volume)) nodeStack.push_back(node->childs[1]);
         }
     }
 }
