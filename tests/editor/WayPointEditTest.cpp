@@ -3,11 +3,13 @@
 // guard the game then walks along exactly the points the editor shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "EditorSession.h"
 #include "GameSession.h"
+#include "RunCommand.h"
 #include "TempDir.h"
 #include "game/Guard.h"
 
@@ -184,6 +186,47 @@ TEST(WayPointEdits, ASavedPatrolIsLoadedAndWalkedByTheGame) {
     const host::Vec3 later = object->transform().position();
     EXPECT_LT(later.x, 2.0f);  // walking towards (-1, -2) at 2.5 units a second
     EXPECT_NEAR(later.z, -2.0f, 0.1f);
+}
+
+// The headless screen (540 x 960) as the editor's top-down camera shows the field (+z up).
+std::string pixel(float x, float z) {
+    const float perUnit = 480.0f / (30.0f * std::tan(22.5f * float(M_PI) / 180.0f));
+    return std::to_string(int(std::lround(270 + x * perUnit))) + " " +
+           std::to_string(int(std::lround(480 + z * perUnit)));
+}
+
+// In the editor: a click selects a way point, = adds one after it, Shift+click adds one where
+// the pointer is, Delete removes the selected way point and leaves the guard.
+TEST(WayPointEdits, TheEditorsKeysAndClicksAddAndRemoveWayPoints) {
+    TempDir dir;
+    const std::string level = dir.file("level50.json");
+    std::ofstream(level) << kLevel;
+    const std::string script = dir.file("points.txt");
+    std::ofstream(script) << "frame 4 pointer " << pixel(3, 0) << "\n"  // the guard
+                          << "frame 8 pointer " << pixel(3, 2) << "\n"  // its way point 1
+                          << "frame 12 key =\n"                         // (1.5, 1), midway to point 2
+                          << "frame 16 key down Left Shift\nframe 17 pointer " << pixel(-1, 4)
+                          << "\nframe 19 key up Left Shift\n"             // (-4, 4) after it
+                          << "frame 22 pointer " << pixel(3, -2) << "\n"  // way point 0 ...
+                          << "frame 24 key Delete\n"                      // ... removed
+                          << "frame 28 key down Left Ctrl\nframe 29 key s\nframe 30 key up Left Ctrl\n";
+    const testing_support::RunResult run =
+        testing_support::runCommand(std::string(HATCHWAY_BINARY) + " --headless --edit " + level + " --input " +
+                                        script + " --frames 40 --data-dir " + dir.path(),
+                                    true);
+    ASSERT_EQ(run.status, 0) << run.output;
+    editor::LevelDocument doc;
+    std::string error;
+    ASSERT_TRUE(doc.load(level, error)) << error;
+    ASSERT_EQ(doc.kindOf(kGuard), editor::PartKind::Guard);
+    ASSERT_GE(doc.ownPathIndex(kGuard), 0);
+    const std::vector<host::Vec3> points = doc.wayPointsOf(kGuard);
+    const host::Vec3 expected[] = {{0, 0, 2}, {1.5f, 0, 1}, {-4, 0, 4}, {3, 0, 0}};
+    ASSERT_EQ(points.size(), std::size(expected)) << patrol(doc);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        EXPECT_NEAR(points[k].x, expected[k].x, 0.05f) << k;
+        EXPECT_NEAR(points[k].z, expected[k].z, 0.05f) << k;
+    }
 }
 
 }  // namespace
