@@ -122,7 +122,9 @@ std::string EditorApp::keepAsSolution() {
     // A level of the asset directory joins the level list once it has a solution (every level of
     // the list ships with one, which `hatchway-levels verify` proves); a level kept elsewhere is
     // not the game's.
-    if (inAssets && !list.find(templatePath) && list.error.empty()) {
+    if (inAssets && !list.error.empty()) {
+        result += "; not added to the level list: " + list.error;
+    } else if (inAssets && !list.find(templatePath)) {
         std::string error;
         if (levels::appendToLevelList(_options.assetDir, templatePath, error) == levels::ListAppend::Appended) {
             result += "; added to the level list as " + levels::levelAssetFor(templatePath);
