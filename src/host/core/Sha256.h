@@ -1,6 +1,6 @@
 // SHA-256 and HMAC-SHA256 (FIPS 180-4, RFC 2104) for the few small digests the program makes, such
-// as the derived device identifier: a whole crypto library was a tenth of the start-up's
-// relocations and 3 MB of its resident memory for one hash of a few dozen bytes.
+// as the derived device identifier: a whole crypto library, loaded and relocated at every start
+// (3.4 MB of the start's resident memory), was linked for one hash of a few dozen bytes.
 #pragma once
 
 #include <array>
