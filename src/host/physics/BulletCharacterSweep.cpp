@@ -13,6 +13,7 @@ constexpr int kMaxRecoveryRounds = 4;
 constexpr float kRecoverSlop = 0.001f;  // metres added to each push out of a collider
 constexpr float kSlideAlong = 1e-3f;    // |cos| below which a contact is slid along, not hit
 constexpr float kGapSlack = 1e-4f;      // metres; pairs at least this far apart skip the pair test
+constexpr float kBoundsSlack = 1e-3f;   // metres added to a capsule's bounds before they rule it out
 
 bool blocksCharacter(const btCollisionObject* self, const btCollisionObject* other) {
     return other != self && other->getUserIndex2() != CategoryTrigger && self->checkCollideWith(other);
@@ -39,7 +40,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!ClosestConvexResultCallback::needsCollision(proxy) || !blocksCharacter(self, other)) return false;
         if (other->getUserIndex2() == CategoryCharacter || isUprightCapsule(other)) {
-            castCharacter(other);
+            if (!capsuleMissesSweptBounds(other)) castCharacter(other);
             return false;
         }
         btVector3 lo, hi;
@@ -62,6 +63,17 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
         if (static_cast<const btCapsuleShape*>(shape)->getUpAxis() != 1) return false;
         return other->getWorldTransform().getBasis().getColumn(1).y() > btScalar(0.99999);
+    }
+
+    // An upright capsule whose bounds stay clear of the swept bounds cannot be met; the broadphase
+    // hands over many such neighbours, as its bounds are padded. The slack keeps grazing contacts
+    // for the cast itself to decide.
+    bool capsuleMissesSweptBounds(const btCollisionObject* other) const {
+        auto* shape = static_cast<const btCapsuleShape*>(other->getCollisionShape());
+        const btScalar r = shape->getRadius() + kBoundsSlack;
+        const btVector3 half(r, r + shape->getHalfHeight(), r);
+        const btVector3& centre = other->getWorldTransform().getOrigin();
+        return !TestAabbAgainstAabb2(sweptLo, sweptHi, centre - half, centre + half);
     }
 
     void castCharacter(const btCollisionObject* other) const {
