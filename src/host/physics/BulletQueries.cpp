@@ -337,11 +337,30 @@ bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryT
     Impl& impl = *_impl;
     impl.querySphere.setUnscaledRadius(radius);
     impl.queryObject.getWorldTransform().setOrigin(toBt(centre));
-    impl.gatherCandidates(toBt(centre - Vec3::one() * radius), toBt(centre + Vec3::one() * radius));
-    for (btCollisionObject* object : impl.candidates)
-        if (Impl::queryAccepts(object, mask, triggers) &&
-            sphereOverlaps(impl.world, impl.queryObject, object, toBt(centre), radius))
-            return true;
+    // Any one overlap answers, so colliders are tested as the walk finds them and the walk stops at
+    // the first; it starts with the static tree, where the ground a probe looks for usually is.
+    const btDbvtVolume volume =
+        btDbvtVolume::FromMM(toBt(centre - Vec3::one() * radius), toBt(centre + Vec3::one() * radius));
+    const btDbvt* trees[2] = {&impl.broadphase.m_sets[1], &impl.broadphase.m_sets[0]};
+    for (const btDbvt* tree : trees) {
+        if (!tree->m_root || !Intersect(tree->m_root->volume, volume)) continue;
+        impl.nodeStack.clear();
+        impl.nodeStack.push_back(tree->m_root);
+        while (!impl.nodeStack.empty()) {
+            const btDbvtNode* node = impl.nodeStack.back();
+            impl.nodeStack.pop_back();
+            if (node->isleaf()) {
+                auto* object =
+                    static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+                if (Impl::queryAccepts(object, mask, triggers) &&
+                    sphereOverlaps(impl.world, impl.queryObject, object, toBt(centre), radius))
+                    return true;
+                continue;
+            }
+            if (Intersect(node->childs[0]->volume, volume)) impl.nodeStack.push_back(node->childs[0]);
+            if (Intersect(node->childs[1]->volume, volume)) impl.nodeStack.push_back(node->childs[1]);
+        }
+    }
     return false;
 }
 
