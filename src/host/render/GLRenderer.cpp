@@ -298,6 +298,7 @@ void GLRenderer::render(const RenderFrame& frame) {
     int h = frame.viewportHeight > 0 ? frame.viewportHeight : r.height;
     if (!r.target.ensure(w, h, r.samplesOfTier()) || !r.useTierPrograms()) return;
     r.drawCalls = 0;
+    r.triangles = 0;
 
     gl::View v;
     v.width = r.target.width();
@@ -308,6 +309,11 @@ void GLRenderer::render(const RenderFrame& frame) {
     v.eye = frame.camera.position;
     v.right = frame.camera.rotation * Vec3::right();
     v.up = frame.camera.rotation * Vec3::up();
+    v.forward = frame.camera.rotation * Vec3::forward();
+    v.orthographic = frame.camera.orthographicSize > 0;
+    v.pixelsPerUnit =
+        0.5f * static_cast<float>(v.height) /
+        (v.orthographic ? frame.camera.orthographicSize : std::tan(0.5f * frame.camera.fovDegrees * kDeg2Rad));
 
     r.target.bindForDrawing();
     glDisable(GL_SCISSOR_TEST);
@@ -377,8 +383,10 @@ std::string GLRenderer::description() const {
            qualityName() + " quality";
 }
 
+bool GLRenderer::drawsCoarserMeshes() const { return _impl->quality == RenderQuality::Low; }
+
 RenderStats GLRenderer::stats() const {
-    return {_impl->frames, _impl->drawCalls, static_cast<int>(_impl->meshes.size()),
+    return {_impl->frames, _impl->drawCalls, _impl->triangles, static_cast<int>(_impl->meshes.size()),
             static_cast<int>(_impl->textures.size())};
 }
 

@@ -33,6 +33,7 @@ public:
     int width() const override;
     int height() const override;
     RenderStats stats() const override;
+    bool drawsCoarserMeshes() const override;
 
     // Samples per pixel of the frame target actually in use (0: no multisampling).
     int samples() const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "host/render/GLRenderer.h"
 #include "host/render/Primitives.h"
 
 using namespace host;
@@ -253,4 +254,46 @@ TEST_F(GLRenderer3D, EmissionAndFogReachTheirColours) {
         EXPECT_TRUE(near(at(48, 48), c.expected, 4)) << c.name << " " << at(48, 48);
     }
     renderer().destroyMesh(quad);
+}
+
+TEST_F(GLRenderer3D, LowTierDrawsTheCoarsestSphereWhoseOutlineStaysWithinAPixel) {
+    auto& gl = static_cast<GLRenderer&>(renderer());
+    MeshId levels[Primitives::kDetailLevels];
+    int triangles[Primitives::kDetailLevels];
+    for (int i = 0; i < Primitives::kDetailLevels; ++i) {
+        MeshData m = Primitives::make(Primitives::Kind::Sphere, i);
+        levels[i] = renderer().createMesh(m);
+        triangles[i] = static_cast<int>(m.triangleCount());
+    }
+    // 96 pixels and 60 degrees: a unit at distance 1 is 83 pixels, so a sphere of radius 0.5 is
+    // 41.6 / distance pixels in radius. 20 segments stay within a pixel up to 81 pixels, 12 up to 29.
+    struct Case {
+        const char* name;
+        RenderQuality quality;
+        float distance;
+        bool coarser;  // the draw offers the coarser meshes
+        int level;
+    };
+    const Case cases[] = {
+        {"far, high tier", RenderQuality::High, 6, true, 0},
+        {"far, low tier", RenderQuality::Low, 6, true, 2},
+        {"middle, low tier", RenderQuality::Low, 1.2f, true, 1},
+        {"camera inside its bounds", RenderQuality::Low, 0.45f, true, 0},
+        {"far, no coarser meshes", RenderQuality::Low, 6, false, 0},
+    };
+    for (const Case& c : cases) {
+        gl.setQuality(c.quality);
+        RenderFrame f = plainFrame();
+        MeshDraw d = unlit(levels[0], placed({0, 0, c.distance}), {0.9f, 0.2f, 0.2f});
+        if (c.coarser) {
+            d.coarser[0] = levels[1];
+            d.coarser[1] = levels[2];
+        }
+        f.meshes = {d};
+        draw(f);
+        EXPECT_EQ(renderer().stats().triangles, triangles[c.level]) << c.name;
+        EXPECT_GT(countDiffering(40, 40, 56, 56, toPixel(f.sky.horizon)), 100) << c.name << ": the sphere is drawn";
+    }
+    gl.setQuality(RenderQuality::Auto);
+    for (MeshId id : levels) renderer().destroyMesh(id);
 }

@@ -41,7 +41,11 @@ void uploadMipmaps(int w, int h, int channels, GLenum internalFormat, GLenum for
 struct View {
     int width = 1, height = 1;
     Mat4 view, projection, viewProj;
-    Vec3 eye, right, up;
+    Vec3 eye, right, up, forward;
+    // Pixels per world unit on the screen: at unit distance along `forward` for a perspective
+    // camera, everywhere for an orthographic one.
+    float pixelsPerUnit = 1;
+    bool orthographic = false;
 };
 
 }  // namespace host::gl
@@ -56,6 +60,7 @@ struct GLRenderer::Impl {
     uint32_t nextId = 1;
     uint64_t frames = 0;
     int drawCalls = 0;
+    int triangles = 0;  // of the mesh draws
 
     gl::GLTarget target;
     gl::GLFrameFences fences;  // after the frames presented to the window
@@ -97,7 +102,10 @@ struct GLRenderer::Impl {
     void drawSky(const RenderFrame& f, const gl::View& v);
     // Uniforms of the mesh program that are the same for every draw of the frame.
     void setMeshFrameUniforms(const RenderFrame& f, const gl::View& v);
-    void drawMesh(const MeshDraw& d);
+    // The draw's mesh, or the coarsest of its coarser ones whose outline stays within a pixel of
+    // it at the size the object is seen (low tier only); null when there is none to draw.
+    const gl::GLMesh* meshToDraw(const MeshDraw& d, const gl::View& v) const;
+    void drawMesh(const MeshDraw& d, const gl::View& v);
     void drawOpaque(const RenderFrame& f, const gl::View& v);
     // Transparent meshes and world texts, back to front.
     void drawTransparent(const RenderFrame& f, const gl::View& v);
