@@ -37,6 +37,9 @@ struct FontTexture {
 // `channels` bytes per texel).
 void uploadMipmaps(int w, int h, int channels, GLenum internalFormat, GLenum format, std::vector<uint8_t> level);
 
+// Size of the low tier's 3-D passes against the frame's (each side).
+inline constexpr float kLowTierSceneScale = 0.75f;
+
 // Per-frame camera facts every pass needs.
 struct View {
     int width = 1, height = 1;
@@ -62,8 +65,13 @@ struct GLRenderer::Impl {
     int drawCalls = 0;
     int triangles = 0;  // of the mesh draws
 
-    gl::GLTarget target;
-    gl::GLFrameFences fences;  // after the frames presented to the window
+    bool keepFrames = false;  // presented frames stay readable after the window's swap
+    // The frame: composed in `target` (multisampled at the high tier), or in the window itself
+    // (inWindow). The low tier draws its 3-D passes into `sceneTarget`, smaller, and scales them up.
+    gl::GLTarget target, sceneTarget;
+    bool inWindow = false;
+    int frameWidth = 0, frameHeight = 0;  // of the last frame
+    gl::GLFrameFences fences;             // after the frames presented to the window
     gl::GLProgram sky, mesh, sprite, text, overlay;
     // The low tier's mesh, blob shadow and sky programs. The sky and mesh programs of a tier are
     // built when the tier first draws.
