@@ -103,11 +103,22 @@ struct CharacterHit {
     Vec3 normal, point;
 };
 
+// Bullet's pools of contact manifolds and pair algorithms, allocated and written whole when a
+// world is made: its default of 4,096 each is 4.4 MB per world. Our characters sweep rather than
+// collide, so a level keeps only a few manifolds (seven after the autoplayed levels); past the
+// pool Bullet allocates each one on its own.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{collisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
