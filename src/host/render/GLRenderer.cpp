@@ -351,9 +351,8 @@ void GLRenderer::render(const RenderFrame& frame) {
     hud.height = h;
     if (scaled) {
         const GLuint composed = intoWindow ? 0 : r.target.framebuffer();
-        r.sceneTarget.present(w, h, composed);
         glBindFramebuffer(GL_FRAMEBUFFER, composed);
-        glViewport(0, 0, w, h);
+        r.drawUpscaled(w, h);
     }
     r.drawOverlay(frame, hud);
 
@@ -369,6 +368,20 @@ void GLRenderer::render(const RenderFrame& frame) {
         r.fences.place();
     }
     ++r.frames;
+}
+
+void GLRenderer::Impl::drawUpscaled(int w, int h) {
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    upscale.use();
+    upscale.set("uScene", 0);
+    bindTexture(sceneTarget.colorTexture());
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
 }
 
 bool GLRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -73,9 +73,9 @@ struct GLRenderer::Impl {
     int frameWidth = 0, frameHeight = 0;  // of the last frame
     gl::GLFrameFences fences;             // after the frames presented to the window
     gl::GLProgram sky, mesh, sprite, text, overlay;
-    // The low tier's mesh, blob shadow and sky programs. The sky and mesh programs of a tier are
-    // built when the tier first draws.
-    gl::GLProgram meshLow, shadowLow, skyLow;
+    // The low tier's mesh, blob shadow and sky programs, and the one that scales its 3-D passes up. The sky and mesh
+    // programs of a tier are built when the tier first draws.
+    gl::GLProgram meshLow, shadowLow, skyLow, upscale;
     gl::GLProgram* meshProgram = &mesh;
     gl::GLProgram* shadowProgram = &sprite;
     gl::GLProgram* skyProgram = &sky;
@@ -121,6 +121,8 @@ struct GLRenderer::Impl {
     void drawParticles(const RenderFrame& f, const gl::View& v);
     void drawWorldText(const gl::View& v, const WorldText& t);
     void drawOverlay(const RenderFrame& f, const gl::View& v);
+    // The low tier's 3-D passes (sceneTarget) scaled up onto the bound framebuffer, w x h.
+    void drawUpscaled(int w, int h);
     void drawOverlayQuad(const gl::View& v, const OverlayQuad& q);
     void drawOverlayText(const gl::View& v, const OverlayText& t);
     // Draws textVertices (6 per glyph) with the font's atlas through `matrix`.

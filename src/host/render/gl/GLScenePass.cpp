@@ -42,6 +42,7 @@ bool GLRenderer::Impl::useTierPrograms() {
         if (!shadowLow.built() && !shadowLow.build("shadow (low)", sh::kSpriteVertex, sh::kShadowLowFragment))
             return false;
         if (!skyLow.built() && !skyLow.build("sky (low)", sh::kSkyVertex, sh::kSkyLowFragment)) return false;
+        if (!upscale.built() && !upscale.build("upscale", sh::kUpscaleVertex, sh::kUpscaleFragment)) return false;
         meshProgram = &meshLow;
         shadowProgram = &shadowLow;
         skyProgram = &skyLow;

@@ -318,4 +318,22 @@ void main() {
 }
 )";
 
+// The low tier's 3-D passes scaled up to the frame: one full-screen triangle from gl_VertexID
+// reading the smaller picture with bilinear filtering. On a software rasteriser a plain texture
+// read like this is quicker than the driver's own scaling copy.
+const char* const kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
+)";
+
 }  // namespace host::gl::shaders

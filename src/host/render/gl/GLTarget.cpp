@@ -29,9 +29,10 @@ GLTarget::~GLTarget() { release(); }
 
 void GLTarget::release() {
     GLuint fbos[] = {_msFbo, _fbo};
-    GLuint rbs[] = {_msColor, _msDepth, _color, _depth};
+    GLuint rbs[] = {_msColor, _msDepth, _depth};
     glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(4, rbs);
+    glDeleteRenderbuffers(3, rbs);
+    glDeleteTextures(1, &_color);
     _msFbo = _msColor = _msDepth = _fbo = _color = _depth = 0;
 }
 
@@ -54,9 +55,15 @@ bool GLTarget::ensure(int width, int height, int wantedSamples, bool depth) {
     _hasDepth = depth;
 
     glGenFramebuffers(1, &_fbo);
-    _color = makeRenderbuffer(GL_RGBA8, 0, width, height);
+    glGenTextures(1, &_color);
+    glBindTexture(GL_TEXTURE_2D, _color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
     if (samples == 0 && depth) {
         _depth = makeRenderbuffer(GL_DEPTH24_STENCIL8, 0, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);

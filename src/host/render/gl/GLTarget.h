@@ -23,6 +23,8 @@ public:
     // Resolved pixels, top row first.
     void read(std::vector<uint8_t>& rgba) const;
     GLuint framebuffer() const { return _fbo; }
+    // The resolved colour as a texture (bilinear, clamped at the edges), for drawing it scaled.
+    GLuint colorTexture() const { return _color; }
 
     int width() const { return _width; }
     int height() const { return _height; }
