@@ -206,7 +206,9 @@ void Engine::pace() {
         int rate = t.targetFrameRate > 0 ? std::min(t.targetFrameRate, kHiddenFrameRate) : kHiddenFrameRate;
         _pacer.pace(rate, false);
     } else {
-        _pacer.pace(t.targetFrameRate, _vsync > 0);
+        // The swap interval the driver took, not the one asked for: a refused vsync must not
+        // leave the loop unpaced.
+        _pacer.pace(t.targetFrameRate, _vsync != 0 && _window->vsyncOn(), _window->refreshRate());
     }
 }
 

@@ -58,6 +58,11 @@ public:
     int framesInFlight();
     // 0: off, 1: on, -1: adaptive (falls back to on when unsupported).
     void setVsync(int interval);
+    // Whether the swap interval in force is on: false when vsync was asked for and the driver
+    // refused it (the loop must then hold its own pace, FramePacer.h).
+    bool vsyncOn() const;
+    // The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+    int refreshRate() const;
     DrawableSize drawableSize() const;
     bool isHeadless() const;
     // The GL renderer of this window's context; nullptr before create() succeeded.
