@@ -127,6 +127,7 @@ bool Engine::openWindow(bool headless) {
     config.headless = headless;
     config.vsync = true;
     config.quality = _options.quality;
+    config.keepFrames = !_options.screenshot.empty();  // read after the last frame was shown
     if (_options.width > 0) {
         config.width = _options.width;
         config.height = _options.height;

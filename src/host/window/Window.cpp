@@ -78,6 +78,7 @@ bool Window::create(const WindowConfig& config) {
         destroy();
         return false;
     }
+    w.renderer->setKeepFrames(config.keepFrames);
     Log::info(std::string("[Window::create] ") + SDL_GetCurrentVideoDriver() + " " + std::to_string(size.width) + "x" +
               std::to_string(size.height) + ", " + w.renderer->description());
     return true;

@@ -25,6 +25,8 @@ struct WindowConfig {
     bool vsync = true;  // ignored when headless
     int samples = 4;    // multisampling of the renderer's frame target at the High tier
     RenderQuality quality = RenderQuality::Auto;
+    // Frames stay readable after the swap (a screenshot of a windowed run; see GLRenderer::setKeepFrames).
+    bool keepFrames = false;
     // Where to open, in screen units; unset: centred on the display.
     bool placed = false;
     int x = 0, y = 0;
