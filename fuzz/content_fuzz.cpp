@@ -104,6 +104,12 @@ struct Root {
                 if ((c >= 0 && c < 0x20) || c == 0x7f) std::abort();  // a raw control byte reached the log
         });
     }
+    // A run that ends normally leaves no scratch directory behind; after a crash it stays, so the
+    // failing input can be replayed against the same files.
+    ~Root() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
 };
 
 std::size_t liveObjects(const host::World& world) {
