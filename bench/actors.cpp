@@ -4,7 +4,8 @@
 // (the fixed step is set to the frame time), so it holds every actor's update (ground probes,
 // controller moves, the player's aiming ray, turning), the step, contact delivery, the frame's
 // tweens and the skinning of the actors' bodies that a camera over the whole floor sees (their
-// limbs swing while they walk). Nothing is drawn.
+// limbs swing while they walk). Nothing is drawn. The skinning is counted inside the frame's
+// figure (frame() skins after the step); BM_SkinCharacters below is that share alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

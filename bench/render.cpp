@@ -167,6 +167,7 @@ void presentFrames(benchmark::State& state, RenderQuality quality) {
         renderer->finish();
     }
     state.counters["draws"] = static_cast<double>(renderer->stats().drawCalls);
+    state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
     state.counters["samples"] = renderer->samples();
     state.SetLabel(renderer->qualityName());
     renderer->setPresentToWindow(false);

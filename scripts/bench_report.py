@@ -107,7 +107,7 @@ def main():
     plain_rays = real("BM_PlainBulletRays10Cones")
     dispatch = b.get("BM_DispatchBroadcast/1", (None,))[0]
     function = b.get("BM_StdFunctionCall", (None,))[0]
-    game, bare = s.get("hatchway"), s.get("bare")
+    game, bare, bare_draw = s.get("hatchway"), s.get("bare"), s.get("bare_draw")
     tier = b.get("BM_PresentLevelFrame", (0, 0, "", {}))[2]
     st = b.get("BM_StressActorsFrame")
     share = f"{st[1] / st[0]:.2f}" if st and st[0] > 0 else "?"
@@ -167,6 +167,11 @@ def main():
         f"| {ratio(cones_share, plain_rays)} |",
         f"| event broadcast to one listener `BM_DispatchBroadcast/1` | {ms(dispatch)} | a `std::function` call "
         f"`BM_StdFunctionCall` | {ms(function)} | {ratio(dispatch, function)} |",
+        f"| peak memory of the cold start | {game[1]:.0f} MB | a bare start that draws one triangle with one "
+        f"shader `bench_bare_start --draw` | {bare_draw[1]:.0f} MB | {game[1] / bare_draw[1]:.2f}× |"
+        if game and bare_draw else "| peak memory of the cold start | – | bare start drawing one triangle | – | |",
+        f"| cold start | {game[0]:.3f} s | the same bare start drawing one triangle | {bare_draw[0]:.3f} s "
+        f"| {game[0] / bare_draw[0]:.2f}× |" if game and bare_draw else "",
         "",
         "## Every benchmark",
         "",

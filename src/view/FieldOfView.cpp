@@ -22,6 +22,24 @@ constexpr float kSearchDelay = 0.2f;  // seconds between two target searches
 
 // Vectors count as equal when the squared length of their difference is below 1e-10.
 bool isZero(Vec3 v) { return v.sqrMagnitude() < 1e-10f; }
+
+// The world-to-local matrix of `t`, built level by level like Transform::inverseTransformPoint
+// (a zero scale maps its axis to zero), so that the many rim points of one rebuild each cost one
+// matrix product instead of a walk up the hierarchy. The points differ from the walk's by rounding
+// only; they shape the drawn mesh and nothing else.
+host::Mat4 worldToLocal(const host::Transform& t) {
+    auto inverseOf = [](float s) { return s == 0.0f ? 0.0f : 1.0f / s; };
+    host::Mat4 m = host::Mat4::identity();
+    for (const host::Transform* a = &t; a; a = a->parent()) {
+        const Vec3 s = a->localScale();
+        const host::Mat4 level =
+            host::Mat4::trs({}, host::Quat::identity(), {inverseOf(s.x), inverseOf(s.y), inverseOf(s.z)}) *
+            host::Mat4::trs({}, a->localRotation().inverse(), Vec3::one()) *
+            host::Mat4::trs(-a->localPosition(), host::Quat::identity(), Vec3::one());
+        m = m * level;
+    }
+    return m;
+}
 }  // namespace
 
 void FieldOfView::start() {
@@ -130,8 +148,8 @@ void FieldOfView::DrawFieldOfView() {
 
     // A sweep of no steps (an angle times resolution below one half) draws nothing.
     _rim.clear();
-    const host::Transform& self = transform();
-    for (const Vec3& p : _outline) _rim.push_back(self.inverseTransformPoint(p) + Vec3{0, 0, _maskCutawayDst});
+    const host::Mat4 toLocal = worldToLocal(transform());
+    for (const Vec3& p : _outline) _rim.push_back(toLocal.multiplyPoint(p) + Vec3{0, 0, _maskCutawayDst});
     host::Primitives::fan(Vec3{}, _rim, _viewMesh);
     if (host::MeshFilter* filter = _viewMeshFilter.get()) filter->setMesh(_viewMesh);
 }

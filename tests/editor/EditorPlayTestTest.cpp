@@ -45,8 +45,9 @@ protected:
     const std::string solution = assets + "/solutions/level01.txt";
 };
 
-TEST_F(EditorPlayTest, ALevelMadeByScriptedInputIsKeptWithASolutionThatVerifies) {
-    const std::string script = dir.file("make.txt");
+// Makes a level as a designer would: the gate, an egg, a guard whose end points are dragged, a
+// cube placed and undone, save, a play test walking to the gate, and keep as solution (F6).
+void writeMakingScript(const std::string& script) {
     std::ofstream(script) << "frame 2 key 5\n"                           // the gate tool
                           << "frame 4 pointer " << pixel(0, 6) << "\n"   // the gate
                           << "frame 6 key 2\n"                           // the egg tool
@@ -63,6 +64,11 @@ TEST_F(EditorPlayTest, ALevelMadeByScriptedInputIsKeptWithASolutionThatVerifies)
                           << "frame 40 key F5\n"                              // play test
                           << "frame 45-500 joystick 0 1\n"
                           << "frame 600 key F6\n";  // keep as solution
+}
+
+TEST_F(EditorPlayTest, ALevelMadeByScriptedInputIsKeptWithASolutionThatVerifies) {
+    const std::string script = dir.file("make.txt");
+    writeMakingScript(script);
     const testing_support::RunResult run =
         testing_support::runCommand(std::string(HATCHWAY_BINARY) + " --headless --edit " + level + " --assets " +
                                         assets + " --input " + script + " --frames 620 --data-dir " + dir.path(),
@@ -94,6 +100,37 @@ TEST_F(EditorPlayTest, ALevelMadeByScriptedInputIsKeptWithASolutionThatVerifies)
         testing_support::runCommand(std::string(HATCHWAY_LEVELS_BINARY) + " verify level01 --assets " + assets, true);
     EXPECT_EQ(verify.status, 0) << verify.output;
     EXPECT_NE(verify.output.find("level01: completed in"), std::string::npos) << verify.output;
+}
+
+TEST_F(EditorPlayTest, ANewLevelKeptWithItsSolutionJoinsTheLevelList) {
+    // Level 1 stays as shipped here, so the whole list is sound.
+    std::filesystem::copy_file(std::string(HATCHWAY_ASSET_DIR) + "/templates/levels/level01.json", level);
+    std::filesystem::copy_file(std::string(HATCHWAY_ASSET_DIR) + "/solutions/level01.txt", solution);
+    const std::string made = assets + "/templates/levels/level101.json";
+    const std::string script = dir.file("make.txt");
+    writeMakingScript(script);
+    const std::string sceneBefore = readAll(assets + "/scenes/Main.json");
+    const testing_support::RunResult run =
+        testing_support::runCommand(std::string(HATCHWAY_BINARY) + " --headless --edit " + made + " --assets " +
+                                        assets + " --input " + script + " --frames 620 --data-dir " + dir.path(),
+                                    true);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("kept as solutions/level101.txt; added to the level list as levels/Level101.json; "
+                              "level101: completed in"),
+              std::string::npos)
+        << run.output;
+    // The list file gained the one entry, the LevelSO names the template, and the tools prove it.
+    const std::string sceneAfter = readAll(assets + "/scenes/Main.json");
+    EXPECT_EQ(sceneAfter.size(), sceneBefore.size() + std::string(",\n              {\n                \"asset\": "
+                                                                  "\"levels/Level101.json\"\n              }")
+                                                          .size());
+    const levels::LevelList list = levels::readLevelList(assets);
+    const levels::LevelEntry* entry = list.find("level101");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->number, 101);
+    const testing_support::RunResult verify =
+        testing_support::runCommand(std::string(HATCHWAY_LEVELS_BINARY) + " verify level101 --assets " + assets, true);
+    EXPECT_EQ(verify.status, 0) << verify.output;
 }
 
 TEST_F(EditorPlayTest, KeepingWithoutACompletedPlayTestWritesNoSolution) {

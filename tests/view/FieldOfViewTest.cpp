@@ -136,6 +136,37 @@ TEST_F(FieldOfViewTest, AWallClipsTheFanAndEdgesAreRefinedByBisection) {
     EXPECT_NEAR(firstClippedYaw, std::atan2(1.0f, 3.5f) * host::kRad2Deg, 1.0f / 16.0f + 1e-3f);
 }
 
+TEST_F(FieldOfViewTest, UnderATurnedScaledParentTheRimIsInTheConesOwnSpace) {
+    // The watcher sits on a turned, scaled guard; the rim is stored in the watcher's space, which
+    // the parent's scale shrinks: taken back to the world, every point is on the arc or the wall.
+    makeWall({2.5f, 0.5f, 3.25f}, {3, 1, 0.5f});
+    host::GameObject* guard = make("Guard");
+    guard->transform().setPosition({0.5f, 0.25f, -1});
+    guard->transform().setRotation(host::Quat::euler(0, 25, 0));
+    guard->transform().setLocalScale({2, 1, 2});
+    FieldOfView* cone = makeCone({0, 0.5f, 0}, 0, 90, 1, 4);
+    cone->transform().setParent(&guard->transform());
+    frames(1);
+    const host::Transform& self = cone->transform();
+    const Vec3 eye = self.position();
+    int onWall = 0, onArc = 0;
+    for (const Vec3& p : rim(*cone)) {
+        const Vec3 world = self.transformPoint(p - Vec3{0, 0, 0.1f});
+        EXPECT_NEAR(world.y, eye.y, 1e-3f);
+        const Vec3 flat{world.x - eye.x, 0, world.z - eye.z};
+        if (std::fabs(flat.magnitude() - 5.0f) < 2e-3f) {
+            ++onArc;
+            continue;
+        }
+        const bool front = std::fabs(world.z - 3.0f) < 2e-3f && world.x >= 1.0f - 2e-3f;
+        const bool side = std::fabs(world.x - 1.0f) < 2e-3f && world.z >= 3.0f - 2e-3f && world.z <= 3.5f + 2e-3f;
+        EXPECT_TRUE(front || side) << world.x << " " << world.z;
+        ++onWall;
+    }
+    EXPECT_GT(onWall, 10);
+    EXPECT_GT(onArc, 30);
+}
+
 TEST_F(FieldOfViewTest, WithoutEdgeIterationsAnEdgeAddsNoPoints) {
     makeWall({2.5f, 0.5f, 3.25f}, {3, 1, 0.5f});
     FieldOfView* cone = makeCone({0, 0.5f, 0}, 0, 90, 1, 0);

@@ -6,6 +6,7 @@
 
 #include "EditorView.h"
 #include "LevelList.h"
+#include "LevelListWriter.h"
 #include "SolutionPlay.h"
 #include "host/app/Engine.h"
 #include "host/core/Log.h"
@@ -52,10 +53,14 @@ int EditorApp::run() {
                 startPlayTest(engine);
         }
         if (_view->takeKeepRequest()) _view->setNote(keepAsSolution());
-        if (!_play) continue;
-        _play->step(host::Input::of(engine.world()));
-        if (std::optional<bool> done = _play->completed(); done && _play->framesSinceResult() >= kAfterResult)
-            stopPlayTest(engine);
+        if (_play) {
+            _play->step(host::Input::of(engine.world()));
+            if (std::optional<bool> done = _play->completed(); done && _play->framesSinceResult() >= kAfterResult)
+                stopPlayTest(engine);
+        }
+        // Paced like the game's own loop: a window without vertical sync would otherwise redraw
+        // the editor as fast as a core allows. Headless runs are not held back.
+        engine.pace();
     }
     if (_play) stopPlayTest(engine);
     return engine.finish();
@@ -110,12 +115,27 @@ std::string EditorApp::keepAsSolution() {
     std::filesystem::rename(path + ".saving", path, ec);
     if (ec) return "keep as solution: cannot write " + path + ": " + ec.message();
     std::string result = "kept as solutions/" + _session.levelName() + ".txt";
-    // A level of the level list is checked the way `hatchway-levels verify` checks it.
-    const levels::LevelList list = levels::readLevelList(_options.assetDir);
     const std::string templatePath = "templates/levels/" + _session.levelName() + ".json";
     const std::filesystem::path listed = levels::assetRoot(_options.assetDir) + "/" + templatePath;
+    const bool inAssets = std::filesystem::equivalent(listed, _session.path(), ec);
+    levels::LevelList list = levels::readLevelList(_options.assetDir);
+    // A level of the asset directory joins the level list once it has a solution (every level of
+    // the list ships with one, which `hatchway-levels verify` proves); a level kept elsewhere is
+    // not the game's.
+    if (inAssets && !list.error.empty()) {
+        result += "; not added to the level list: " + list.error;
+    } else if (inAssets && !list.find(templatePath)) {
+        std::string error;
+        if (levels::appendToLevelList(_options.assetDir, templatePath, error) == levels::ListAppend::Appended) {
+            result += "; added to the level list as " + levels::levelAssetFor(templatePath);
+            list = levels::readLevelList(_options.assetDir);
+        } else if (!error.empty()) {
+            result += "; not added to the level list: " + error;
+        }
+    }
+    // A level of the level list is checked the way `hatchway-levels verify` checks it.
     const levels::LevelEntry* entry = list.find(templatePath);
-    if (entry && std::filesystem::equivalent(listed, _session.path(), ec)) {
+    if (entry && inAssets) {
         const levels::PlayResult r = levels::playSolution(*entry, {.assetDir = _options.assetDir});
         result += "; " + levels::resultLine(*entry, r);
     }

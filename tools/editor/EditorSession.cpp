@@ -78,12 +78,36 @@ bool EditorSession::open(const std::string& path, std::string& error) {
     return true;
 }
 
+namespace {
+// The guard template's own way points: the children of its "Path", relative to its root.
+std::vector<host::Vec3> guardTemplateWayPoints() {
+    std::vector<host::Vec3> points;
+    std::optional<std::string> text = host::AssetDatabase::readFile(partTemplate(PartKind::Guard, {}));
+    if (!text) return points;
+    const JsonParse parsed = parseLevelJson(*text);
+    if (!parsed.error.empty() || !parsed.value.contains("root")) return points;
+    const Json& root = parsed.value["root"];
+    if (!root.is_object() || !root.contains("children") || !root["children"].is_array()) return points;
+    for (const Json& child : root["children"]) {
+        if (!child.is_object() || child.value("name", std::string()) != "Path" || !child.contains("children")) continue;
+        const host::Vec3 base = child.contains("position") ? toVec3(child["position"]) : host::Vec3{};
+        for (const Json& point : child["children"])
+            if (point.is_object())
+                points.push_back(base + (point.contains("position") ? toVec3(point["position"]) : host::Vec3{}));
+        break;
+    }
+    return points;
+}
+}  // namespace
+
 void EditorSession::openDocument(LevelDocument document, std::string path) {
     _doc = std::move(document);
+    if (_doc.templateWayPoints().empty()) _doc.setTemplateWayPoints(guardTemplateWayPoints());
     _path = std::move(path);
     _undo = UndoStack();
     _new = false;
     _selected = -1;
+    _selectedWayPoint = -1;
     _dragging = {};
     changed();
 }
@@ -95,10 +119,9 @@ Pick EditorSession::pick(host::Vec3 ground) const {
     float bestDistance = kPickReach;
     if (_selected >= 0 && _doc.kindOf(_selected) == PartKind::Guard) {
         const host::Vec3 at = _doc.positionOf(_selected);
-        for (int k = 0; k < 8; ++k) {
-            std::optional<host::Vec3> p = _doc.wayPointOf(_selected, k);
-            if (!p) continue;
-            const float d = flatDistance(at + *p, ground);
+        const std::vector<host::Vec3> points = _doc.wayPointsOf(_selected);
+        for (int k = 0; k < int(points.size()); ++k) {
+            const float d = flatDistance(at + points[std::size_t(k)], ground);
             if (d < bestDistance) {
                 bestDistance = d;
                 best = {_selected, k};
@@ -141,9 +164,11 @@ void EditorSession::press(host::Vec3 ground) {
     Pick p = pick(ground);
     if (!p) {
         _selected = -1;
+        _selectedWayPoint = -1;
         return;
     }
     if (p.wayPoint < 0) _selected = p.part;
+    _selectedWayPoint = p.wayPoint;
     _dragging = p;
     _dragOffset = p.wayPoint >= 0 ? host::Vec3{} : _doc.positionOf(p.part) - ground;
     ++_stepCount;
@@ -190,6 +215,7 @@ bool EditorSession::place(PartKind kind, host::Vec3 ground) {
     if (kind == PartKind::Egg || kind == PartKind::Gate) _undo.runMerged(_doc, matchGateToEggs(_doc), step);
     _undo.closeMerge();
     _selected = _doc.partCount() - 1;
+    _selectedWayPoint = -1;
     changed();
     _status = label;
     return true;
@@ -216,6 +242,7 @@ bool EditorSession::deleteSelected() {
     if (egg) _undo.runMerged(_doc, matchGateToEggs(_doc), step);
     _undo.closeMerge();
     _selected = -1;
+    _selectedWayPoint = -1;
     changed();
     _status = label;
     return true;
@@ -223,6 +250,56 @@ bool EditorSession::deleteSelected() {
 
 bool EditorSession::moveWayPoint(int part, int point, host::Vec3 ground) {
     return run(editor::moveWayPoint(_doc, part, point, ground));
+}
+
+void EditorSession::selectWayPoint(int point) {
+    const int count = _selected >= 0 ? int(_doc.wayPointsOf(_selected).size()) : 0;
+    _selectedWayPoint = point >= 0 && point < count ? point : -1;
+}
+
+bool EditorSession::insertWayPoint(std::optional<host::Vec3> ground) {
+    if (_selected < 0 || _doc.kindOf(_selected) != PartKind::Guard) return false;
+    const std::vector<host::Vec3> points = _doc.wayPointsOf(_selected);
+    if (points.empty()) return false;
+    const int after = _selectedWayPoint >= 0 ? _selectedWayPoint : int(points.size()) - 1;
+    const host::Vec3 at = _doc.positionOf(_selected);
+    host::Vec3 place;
+    if (ground) {
+        place = *ground;
+    } else if (after + 1 < int(points.size())) {
+        place = at + (points[std::size_t(after)] + points[std::size_t(after) + 1]) * 0.5f;
+    } else {
+        const host::Vec3 last = points[std::size_t(after)];
+        const host::Vec3 before = after > 0 ? points[std::size_t(after) - 1] : last - host::Vec3{0, 0, 2};
+        place = at + last + (last - before) * 0.5f;
+    }
+    const int guard = _selected;
+    EditCommand c = editor::insertWayPoint(_doc, guard, after, place);
+    if (c.empty()) {
+        _status = "cannot add a way point to " + _doc.nameOf(guard) + " (its name holds a '/')";
+        return false;
+    }
+    if (!run(std::move(c))) return false;
+    _selectedWayPoint = after + 1;
+    return true;
+}
+
+bool EditorSession::removeWayPoint() {
+    if (_selected < 0 || _selectedWayPoint < 0 || _doc.kindOf(_selected) != PartKind::Guard) return false;
+    const int count = int(_doc.wayPointsOf(_selected).size());
+    if (count <= kMinWayPoints) {
+        _status = "a patrol needs at least " + std::to_string(kMinWayPoints) + " way points";
+        return false;
+    }
+    const int point = _selectedWayPoint;
+    if (!run(editor::removeWayPoint(_doc, _selected, point))) return false;
+    _selectedWayPoint = std::max(point - 1, 0);
+    return true;
+}
+
+void EditorSession::keepSelectionValid() {
+    if (_selected >= _doc.partCount()) _selected = -1;
+    if (_selected < 0 || _selectedWayPoint >= int(_doc.wayPointsOf(_selected).size())) _selectedWayPoint = -1;
 }
 
 bool EditorSession::swapLook(const std::string& look, std::string& error) {
@@ -251,7 +328,7 @@ bool EditorSession::swapLook(const std::string& look, std::string& error) {
 bool EditorSession::undo() {
     const std::string label = _undo.undoLabel();
     if (!_undo.undo(_doc)) return false;
-    if (_selected >= _doc.partCount()) _selected = -1;
+    keepSelectionValid();
     changed();
     _status = "undo: " + label;
     return true;
@@ -260,7 +337,7 @@ bool EditorSession::undo() {
 bool EditorSession::redo() {
     const std::string label = _undo.redoLabel();
     if (!_undo.redo(_doc)) return false;
-    if (_selected >= _doc.partCount()) _selected = -1;
+    keepSelectionValid();
     changed();
     _status = "redo: " + label;
     return true;

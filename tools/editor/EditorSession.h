@@ -39,13 +39,21 @@ public:
     std::string levelName() const;
     UndoStack& history() { return _undo; }
     bool modified() const { return _undo.modified() || _new; }
+    // Edits since the last save or load that closing would lose (a new level nobody edited has none).
+    bool unsavedEdits() const { return _undo.modified(); }
     // Bumped by every change of the document (edits, undo, redo), for views that rebuild from it.
     int version() const { return _version; }
 
     Tool tool() const { return _tool; }
     void setTool(Tool tool) { _tool = tool; }
     int selected() const { return _selected; }
-    void select(int index) { _selected = index >= 0 && index < _doc.partCount() ? index : -1; }
+    void select(int index) {
+        _selected = index >= 0 && index < _doc.partCount() ? index : -1;
+        _selectedWayPoint = -1;
+    }
+    // The selected way point of the selected guard; -1 when none is.
+    int selectedWayPoint() const { return _selectedWayPoint; }
+    void selectWayPoint(int point);
 
     // The part or way point nearest `ground` within reach (way points of the selected guard
     // first, then parts by their footprint).
@@ -65,6 +73,13 @@ public:
     bool resizeSelected(host::Vec3 factor);
     bool deleteSelected();
     bool moveWayPoint(int part, int point, host::Vec3 ground);
+    // A new way point of the selected guard after its selected way point (after the last when
+    // none is selected): at `ground`, or midway to the next one (beyond the last, half the last
+    // stretch further on). The new point is selected.
+    bool insertWayPoint(std::optional<host::Vec3> ground = std::nullopt);
+    // Removes the selected way point; refused (false, with the reason as the status) when the
+    // patrol has only kMinWayPoints left.
+    bool removeWayPoint();
     // Swaps the level's look (arena, terrain, walls, lanes) to `look` through the swap data
     // asset "data/swaps/<from>_to_<look>.json" (a TemplateSwapDataSO).
     bool swapLook(const std::string& look, std::string& error);
@@ -80,6 +95,8 @@ public:
 private:
     bool run(EditCommand command);
     void changed() { ++_version; }
+    // After undo or redo: a selection the document no longer has is dropped.
+    void keepSelectionValid();
 
     LevelDocument _doc;
     UndoStack _undo;
@@ -88,6 +105,7 @@ private:
     int _version = 0;
     Tool _tool = Tool::Select;
     int _selected = -1;
+    int _selectedWayPoint = -1;
     Pick _dragging;
     host::Vec3 _dragOffset;  // part position minus the pointer's at the press
     int _stepCount = 0;      // drags, places and deletes begun: their undo steps' merge keys

@@ -6,6 +6,7 @@
 #include "host/content/AssetDatabase.h"
 #include "host/content/ObjectTemplate.h"
 #include "host/input/Input.h"
+#include "host/input/InputSystem.h"
 #include "host/math/Plane.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/World.h"
@@ -28,6 +29,13 @@ constexpr float kTopDownHeight = 30.0f;  // world units above the floor at the f
 constexpr float kFreeDistance = 24.0f;   // the free camera's first distance from the field's centre
 constexpr float kTurnStep = 15.0f;       // degrees per press of R
 constexpr float kGrow = 1.25f;           // size factor per press of ] (and its inverse for [)
+
+constexpr host::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr host::Color kPanel{0.13f, 0.14f, 0.17f, 0.96f};
+constexpr host::Color kButton{0.28f, 0.3f, 0.36f, 1.0f};
+constexpr host::Color kSaveButton{0.2f, 0.45f, 0.8f, 1.0f};
+
+bool inside(host::Rect r, host::Vec2 p) { return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h; }
 
 bool ctrl(const host::Input& in) { return in.keyHeld("left ctrl") || in.keyHeld("right ctrl"); }
 bool shift(const host::Input& in) { return in.keyHeld("left shift") || in.keyHeld("right shift"); }
@@ -89,8 +97,21 @@ std::vector<TemplateGizmo> templateGizmos(const std::string& templatePath, int d
     return out;
 }
 
+ClosePromptLayout closePromptLayout(int width, int height) {
+    const float w = std::min(440.0f, float(width) - 20.0f), h = 150.0f;
+    ClosePromptLayout l;
+    l.panel = {(float(width) - w) * 0.5f, (float(height) - h) * 0.5f, w, h};
+    const float gap = 12.0f, bw = (w - 4 * gap) / 3.0f, bh = 40.0f, by = l.panel.y + h - gap - bh;
+    l.save = {l.panel.x + gap, by, bw, bh};
+    l.discard = {l.panel.x + 2 * gap + bw, by, bw, bh};
+    l.cancel = {l.panel.x + 3 * gap + 2 * bw, by, bw, bh};
+    return l;
+}
+
 EditorView::EditorView(host::World& world, EditorSession& session) : _world(world), _session(session) {
     _gizmos = std::make_unique<host::GizmoDrawer>(world);
+    // Closing goes through the view, which asks first when there are unsaved edits.
+    host::InputSystem::of(world).setAskBeforeClosing(true);
     if (host::GameObject* rig = world.findWithTag("MainCamera")) _camera = rig->getComponent<host::Camera>();
     if (!_camera) {
         host::GameObject* rig = world.createObject("Editor Camera");
@@ -120,6 +141,15 @@ void EditorView::setPlaying(bool on) {
 
 void EditorView::onAfterUpdate(host::World&) {
     const host::Input& in = host::Input::of(_world);
+    if (in.closeRequested() || (ctrl(in) && in.keyDown("q"))) {
+        if (_playing) _playRequested = true;  // back to the editor to answer
+        if (!_prompting) requestClose();
+        if (_prompting) return;
+    }
+    if (_prompting) {
+        if (!_playing) answerPrompt(promptAnswer(in));
+        return;
+    }
     if (in.keyDown("f5")) _playRequested = true;
     if (in.keyDown("f6")) _keepRequested = true;
     if (_playing) return;
@@ -132,6 +162,54 @@ void EditorView::onAfterUpdate(host::World&) {
 void EditorView::onAfterLateUpdate(host::World&) {
     placeCamera();
     drawGizmos();
+}
+
+void EditorView::requestClose() {
+    if (!_session.unsavedEdits()) {
+        _world.requestQuit();
+        return;
+    }
+    _prompting = true;
+    _promptError.clear();
+    _pressed = false;
+    _session.release();
+}
+
+PromptAnswer EditorView::promptAnswer(const host::Input& in) const {
+    if (in.keyDown("s") || in.keyDown("return")) return PromptAnswer::Save;
+    if (in.keyDown("d")) return PromptAnswer::Discard;
+    if (in.keyDown("c") || in.keyDown("escape")) return PromptAnswer::Cancel;
+    if (!in.pointerDown()) return PromptAnswer::None;
+    const ClosePromptLayout l = closePromptLayout(in.screenWidth(), in.screenHeight());
+    // Input positions have their origin at the bottom-left, the overlay at the top-left.
+    const host::Vec2 p{in.pointerPosition().x, float(in.screenHeight()) - in.pointerPosition().y};
+    if (inside(l.save, p)) return PromptAnswer::Save;
+    if (inside(l.discard, p)) return PromptAnswer::Discard;
+    if (inside(l.cancel, p)) return PromptAnswer::Cancel;
+    return PromptAnswer::None;
+}
+
+void EditorView::answerPrompt(PromptAnswer answer) {
+    std::string error;
+    switch (answer) {
+        case PromptAnswer::None:
+            return;
+        case PromptAnswer::Save:
+            if (!_session.save(error)) {
+                _promptError = error;  // stays open: closing now would lose the edits
+                return;
+            }
+            _world.requestQuit();
+            break;
+        case PromptAnswer::Discard:
+            _session.setStatus("closed without saving");
+            _world.requestQuit();
+            break;
+        case PromptAnswer::Cancel:
+            _session.setStatus("close cancelled");
+            break;
+    }
+    _prompting = false;
 }
 
 void EditorView::handleKeys(const host::Input& in) {
@@ -160,7 +238,14 @@ void EditorView::handleKeys(const host::Input& in) {
         }
     if (in.keyDown("tab")) _mode = _mode == CameraMode::TopDown ? CameraMode::Free : CameraMode::TopDown;
     if (in.keyDown("r")) _session.turnSelected(shift(in) ? -kTurnStep : kTurnStep);
-    if (in.keyDown("delete") || in.keyDown("backspace")) _session.deleteSelected();
+    if (in.keyDown("delete") || in.keyDown("backspace")) {
+        // A selected way point goes alone; the guard only when none is selected.
+        if (_session.selectedWayPoint() >= 0)
+            _session.removeWayPoint();
+        else
+            _session.deleteSelected();
+    }
+    if (in.keyDown("insert") || in.keyDown("=")) _session.insertWayPoint();
     const float grow = in.keyDown("]") ? kGrow : in.keyDown("[") ? 1.0f / kGrow : 1.0f;
     if (grow != 1.0f) _session.resizeSelected(shift(in) ? host::Vec3{1, 1, grow} : host::Vec3{grow, 1, 1});
     if (in.keyDown("l")) {
@@ -174,7 +259,9 @@ void EditorView::handlePointer(const host::Input& in) {
     if (!_camera) return;
     const std::optional<host::Vec3> ground = Vantor::PhysicsHelper::raycastPlane(
         *_camera, host::Plane(host::Vec3::up(), host::Vec3{}), in.pointerPosition());
-    if (in.pointerDown() && ground) {
+    if (in.pointerDown() && ground && shift(in) && _session.selectedWayPoint() >= 0) {
+        _session.insertWayPoint(*ground);  // Shift+click: the next way point there
+    } else if (in.pointerDown() && ground) {
         _session.press(*ground);
         _pressed = true;
     } else if (_pressed && in.pointerHeld() && ground) {
@@ -268,12 +355,12 @@ void EditorView::drawPart(int i) {
         case PartKind::Guard: {
             _gizmos->circle(at + host::Vec3{0, 0.05f, 0}, 0.65f, selected ? kSelected : kGuard);
             std::optional<host::Vec3> previous;
-            for (int k = 0; k < 8; ++k) {
-                std::optional<host::Vec3> p = doc.wayPointOf(i, k);
-                if (!p) continue;
-                const host::Vec3 w = at + *p + host::Vec3{0, 0.06f, 0};
+            const std::vector<host::Vec3> points = doc.wayPointsOf(i);
+            for (int k = 0; k < int(points.size()); ++k) {
+                const host::Vec3 w = at + points[std::size_t(k)] + host::Vec3{0, 0.06f, 0};
                 if (selected)
-                    _gizmos->sphere(w, 0.25f, kWayPoint);
+                    _gizmos->sphere(w, k == _session.selectedWayPoint() ? 0.32f : 0.25f,
+                                    k == _session.selectedWayPoint() ? kSelected : kWayPoint);
                 else
                     _gizmos->circle(w, 0.15f, kWayPoint);
                 if (previous) _gizmos->line(*previous, w, kWayPoint, selected ? 0.06f : 0.03f);
@@ -315,15 +402,43 @@ void EditorView::drawGizmos() {
                         "   tool: " + toolName(_session.tool()) + "   " +
                         (_mode == CameraMode::TopDown ? "top-down" : "free") + " camera";
     if (_session.selected() >= 0) title += "   selected: " + doc.nameOf(_session.selected());
+    if (_session.selectedWayPoint() >= 0) title += ", way point " + std::to_string(_session.selectedWayPoint());
     _gizmos->text(title, {10, 20}, 16, host::Color::white());
     _gizmos->text(_session.status(), {10, 42}, 15, {1.0f, 0.95f, 0.6f});
     if (!_note.empty()) _gizmos->text(_note, {10, 62}, 15, {0.7f, 1.0f, 0.7f});
     const float h = float(host::Input::of(_world).screenHeight());
-    const char* help[] = {"1 wall  2 egg  3 cube  4 guard  5 gate  6 lane  7 sentry  0 select",
-                          "R turn  [ ] size  Del delete  L look  Tab camera",
-                          "Ctrl+Z undo  Ctrl+Shift+Z redo  Ctrl+S save", "F5 play test  F6 keep as solution"};
-    for (int line = 0; line < 4; ++line)
-        _gizmos->text(help[line], {10, h - 84 + 20.0f * float(line)}, 14, host::Color::white());
+    const char* help[] = {
+        "1 wall  2 egg  3 cube  4 guard  5 gate  6 lane  7 sentry  0 select",
+        "R turn  [ ] size  Del delete  L look  Tab camera", "way point: = add after  Shift+click add there  Del remove",
+        "Ctrl+Z undo  Ctrl+Shift+Z redo  Ctrl+S save  Ctrl+Q close", "F5 play test  F6 keep as solution"};
+    for (int line = 0; line < 5; ++line)
+        _gizmos->text(help[line], {10, h - 104 + 20.0f * float(line)}, 14, host::Color::white());
+    if (_prompting) drawPrompt();
+}
+
+void EditorView::drawPrompt() {
+    const host::Input& in = host::Input::of(_world);
+    const ClosePromptLayout l = closePromptLayout(in.screenWidth(), in.screenHeight());
+    _gizmos->panel({0, 0, float(in.screenWidth()), float(in.screenHeight())}, kShade);
+    _gizmos->panel(l.panel, kPanel, 8.0f);
+    const float cx = l.panel.x + l.panel.w * 0.5f;
+    _gizmos->text("Save changes to " + _session.levelName() + "?", {cx, l.panel.y + 32}, 18, host::Color::white(),
+                  host::TextAlign::Centre);
+    const std::string detail = _promptError.empty() ? "Closing without saving loses them." : _promptError;
+    _gizmos->text(detail, {cx, l.panel.y + 62}, 13,
+                  _promptError.empty() ? host::Color{0.8f, 0.8f, 0.85f} : host::Color{1.0f, 0.5f, 0.4f},
+                  host::TextAlign::Centre);
+    const struct {
+        host::Rect rect;
+        const char* label;
+        host::Color color;
+    } buttons[] = {
+        {l.save, "Save (S)", kSaveButton}, {l.discard, "Discard (D)", kButton}, {l.cancel, "Cancel (Esc)", kButton}};
+    for (const auto& b : buttons) {
+        _gizmos->panel(b.rect, b.color, 6.0f);
+        _gizmos->text(b.label, {b.rect.x + b.rect.w * 0.5f, b.rect.y + b.rect.h * 0.5f}, 15, host::Color::white(),
+                      host::TextAlign::Centre);
+    }
 }
 
 }  // namespace editor

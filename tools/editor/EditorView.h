@@ -5,6 +5,11 @@
 // rest as gizmos: eggs, cubes, guards with their way points, the gate, the player, and the
 // TargetPoint spheres and TriggerArea volumes of the parts' templates. The play test is the
 // application's (EditorApp.h): the view only asks for it.
+//
+// Closing (the window's close button, a script's `close`, Ctrl+Q) with unsaved edits opens a
+// prompt over the editor, "Save changes to <level>?", answered by its buttons or keys: Save (S or
+// Return) saves and closes, staying open with the error when the save fails; Discard (D) closes;
+// Cancel (C or Escape) goes back to editing. Without unsaved edits the editor closes at once.
 #pragma once
 
 #include <map>
@@ -33,6 +38,14 @@ struct TemplateGizmo {
 // their offsets from its root; templates it places are followed.
 std::vector<TemplateGizmo> templateGizmos(const std::string& templatePath, int depth = 0);
 
+// Where the close prompt lies on a screen of `width` x `height` pixels, in overlay pixels (origin
+// top-left, y down): its panel and its three buttons.
+struct ClosePromptLayout {
+    host::Rect panel, save, discard, cancel;
+};
+ClosePromptLayout closePromptLayout(int width, int height);
+enum class PromptAnswer { None, Save, Discard, Cancel };
+
 class EditorView final : public host::WorldSystem {
 public:
     EditorView(host::World& world, EditorSession& session);
@@ -49,12 +62,20 @@ public:
     bool takeKeepRequest() { return std::exchange(_keepRequested, false); }
     // A line below the status (the play test's result).
     void setNote(std::string note) { _note = std::move(note); }
+    // The close prompt is open.
+    bool prompting() const { return _prompting; }
 
     void onAfterUpdate(host::World& world) override;
     void onAfterLateUpdate(host::World& world) override;
     void onShutdown(host::World& world) override;
 
 private:
+    // A close request: closes at once without unsaved edits, otherwise opens the prompt.
+    void requestClose();
+    // The prompt's answer in this frame's input, and what it does.
+    PromptAnswer promptAnswer(const host::Input& in) const;
+    void answerPrompt(PromptAnswer answer);
+    void drawPrompt();
     void handleKeys(const host::Input& in);
     void handlePointer(const host::Input& in);
     void moveCamera(const host::Input& in);
@@ -79,6 +100,8 @@ private:
     bool _pressed = false;
     bool _playRequested = false;
     bool _keepRequested = false;
+    bool _prompting = false;
+    std::string _promptError;  // why the prompt's save failed
     std::string _note;
 };
 

@@ -210,12 +210,45 @@ int LevelDocument::overrideIndex(int index, const std::string& path) const {
     return -1;
 }
 
+int LevelDocument::ownPathIndex(int index) const {
+    const Json& p = part(index);
+    if (!p.is_object() || !p.contains("children") || !p["children"].is_array()) return -1;
+    const Json& list = p["children"];
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].is_object() && list[i].value("name", std::string()) == kOwnPathName &&
+            list[i].contains("children") && list[i]["children"].is_array())
+            return int(i);
+    return -1;
+}
+
+std::vector<host::Vec3> LevelDocument::wayPointsOf(int index) const {
+    std::vector<host::Vec3> points;
+    if (kindOf(index) != PartKind::Guard) return points;
+    if (const int own = ownPathIndex(index); own >= 0) {
+        for (const Json& point : part(index)["children"][std::size_t(own)]["children"])
+            points.push_back(point.is_object() && point.contains("position") ? toVec3(point["position"])
+                                                                             : host::Vec3{});
+        return points;
+    }
+    // The template's points; without them (no template read) the overrides from Point 0 on.
+    const std::size_t count = _templateWayPoints.size();
+    for (std::size_t k = 0;; ++k) {
+        const int o = overrideIndex(index, "Path/Point " + std::to_string(k));
+        if (k >= count && o < 0) break;
+        host::Vec3 point = k < count ? _templateWayPoints[k] : host::Vec3{};
+        if (o >= 0) {
+            const Json& entry = part(index)["overrides"][std::size_t(o)];
+            if (entry.contains("position")) point = toVec3(entry["position"], point);
+        }
+        points.push_back(point);
+    }
+    return points;
+}
+
 std::optional<host::Vec3> LevelDocument::wayPointOf(int index, int point) const {
-    const int o = overrideIndex(index, "Path/Point " + std::to_string(point));
-    if (o < 0) return std::nullopt;
-    const Json& entry = part(index)["overrides"][std::size_t(o)];
-    if (!entry.contains("position")) return std::nullopt;
-    return toVec3(entry["position"]);
+    const std::vector<host::Vec3> points = wayPointsOf(index);
+    if (point < 0 || point >= int(points.size())) return std::nullopt;
+    return points[std::size_t(point)];
 }
 
 std::string LevelDocument::look() const {

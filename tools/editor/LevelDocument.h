@@ -57,9 +57,20 @@ public:
     static Json::json_pointer partPointer(int index);
     static Json::json_pointer partsPointer();
 
-    // A guard placement's way point `point` ("Path/Point N" overrides), relative to the
-    // placement; none when the placement does not override it.
+    // A guard placement's way points, relative to the placement, in the order its guard walks
+    // them. A placement with a path of its own (a child "Patrol" whose children are the points,
+    // walked through a `Guard._pathParent` override; LevelEdits.h writes it) gives those;
+    // otherwise the guard template's points, each moved by the placement's "Path/Point N"
+    // override when it has one.
+    std::vector<host::Vec3> wayPointsOf(int index) const;
+    // Way point `point` of wayPointsOf; none past the last.
     std::optional<host::Vec3> wayPointOf(int index, int point) const;
+    // The index in the placement's "children" of its own path ("Patrol"); -1 without one.
+    int ownPathIndex(int index) const;
+    // The guard template's own way points (the children of its "Path"), which a placement walks
+    // where it does not override them. The session reads them from templates/guard.json.
+    void setTemplateWayPoints(std::vector<host::Vec3> points) { _templateWayPoints = std::move(points); }
+    const std::vector<host::Vec3>& templateWayPoints() const { return _templateWayPoints; }
     // The index in the placement's "overrides" of the override with `path`; -1 without one.
     int overrideIndex(int index, const std::string& path) const;
 
@@ -70,7 +81,14 @@ public:
 
 private:
     Json _tree = Json::object();
+    std::vector<host::Vec3> _templateWayPoints;
 };
+
+// The fewest way points a guard's patrol may have: it walks back and forth between two; with one
+// it would only stand (a sentry's part), with none the game warns that it has no way points.
+inline constexpr int kMinWayPoints = 2;
+// The name of a guard placement's own path (its child) and the reference its guard walks it by.
+inline constexpr const char* kOwnPathName = "Patrol";
 
 host::Vec3 toVec3(const Json& v, host::Vec3 fallback = {});
 Json fromVec3(host::Vec3 v);

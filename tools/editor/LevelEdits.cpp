@@ -128,6 +128,17 @@ EditCommand moveWayPoint(const LevelDocument& doc, int index, int point, host::V
     if (!valid(doc, index) || doc.kindOf(index) != PartKind::Guard || point < 0) return c;
     const host::Vec3 at = doc.positionOf(index);
     const Json value = fromVec3({world.x - at.x, 0, world.z - at.z});
+    if (const int own = doc.ownPathIndex(index); own >= 0) {
+        const Json& points = doc.part(index)["children"][std::size_t(own)]["children"];
+        if (std::size_t(point) >= points.size() || !points[std::size_t(point)].is_object()) return c;
+        const Json& entry = points[std::size_t(point)];
+        if (entry.contains("position") && entry["position"] == value) return c;
+        const Json::json_pointer where = LevelDocument::partPointer(index) / "children" / std::size_t(own) /
+                                         "children" / std::size_t(point) / "position";
+        c.edits.push_back(
+            {where, entry.contains("position") ? std::optional<Json>(entry["position"]) : std::nullopt, value});
+        return c;
+    }
     const std::string path = "Path/Point " + std::to_string(point);
     const int o = doc.overrideIndex(index, path);
     const Json& p = doc.part(index);
@@ -144,6 +155,82 @@ EditCommand moveWayPoint(const LevelDocument& doc, int index, int point, host::V
     c.edits.push_back({LevelDocument::partPointer(index) / "overrides" / count, std::nullopt,
                        Json{{"path", path}, {"position", value}}});
     return c;
+}
+
+EditCommand setWayPoints(const LevelDocument& doc, int index, const std::vector<host::Vec3>& points,
+                         const std::string& label) {
+    EditCommand c{label, {}};
+    if (!valid(doc, index) || doc.kindOf(index) != PartKind::Guard || int(points.size()) < kMinWayPoints) return c;
+    const std::string name = doc.nameOf(index);
+    if (name.find('/') != std::string::npos) return c;
+    Json list = Json::array();
+    for (std::size_t k = 0; k < points.size(); ++k)
+        list.push_back(
+            Json{{"name", "Point " + std::to_string(k)}, {"position", fromVec3({points[k].x, 0, points[k].z})}});
+    const Json& p = doc.part(index);
+    const Json::json_pointer at = LevelDocument::partPointer(index);
+    if (const int own = doc.ownPathIndex(index); own >= 0) {
+        const Json& before = p["children"][std::size_t(own)]["children"];
+        if (before != list) c.edits.push_back({at / "children" / std::size_t(own) / "children", before, list});
+        return c;
+    }
+    // From the template's points to a path of its own: the "Path/Point N" overrides go (last
+    // first, so the indices of those before stay), the guard is pointed at the new path, and the
+    // path is added as the placement's last child.
+    if ((p.contains("overrides") && !p["overrides"].is_array()) ||
+        (p.contains("children") && !p["children"].is_array()))
+        return c;  // not a placement this editor can extend
+    const Json& overrides = p.contains("overrides") ? p["overrides"] : Json::array();
+    std::vector<std::size_t> stale;
+    int guardOverride = -1;
+    std::size_t staleBefore = 0;  // stale overrides before the guard's
+    for (std::size_t i = 0; i < overrides.size(); ++i) {
+        const Json& o = overrides[i];
+        if (!o.is_object()) continue;
+        const std::string path = o.value("path", std::string());
+        if (path.rfind("Path/Point ", 0) == 0 && !o.contains("component")) stale.push_back(i);
+        if (guardOverride < 0 && path == "Guard" && o.value("component", std::string()) == "Guard" &&
+            o.contains("fields") && o["fields"].is_object()) {
+            guardOverride = int(i);
+            staleBefore = stale.size();
+        }
+    }
+    for (std::size_t k = stale.size(); k-- > 0;)
+        c.edits.push_back({at / "overrides" / stale[k], overrides[stale[k]], std::nullopt});
+    const Json ref = Json{{"ref", name + "/" + kOwnPathName}};
+    if (guardOverride >= 0) {
+        const Json& fields = overrides[std::size_t(guardOverride)]["fields"];
+        c.edits.push_back({at / "overrides" / (std::size_t(guardOverride) - staleBefore) / "fields" / "_pathParent",
+                           fields.contains("_pathParent") ? std::optional<Json>(fields["_pathParent"]) : std::nullopt,
+                           ref});
+    } else {
+        if (!p.contains("overrides")) c.edits.push_back(setMember(doc, index, "overrides", Json::array()));
+        c.edits.push_back({at / "overrides" / (overrides.size() - stale.size()), std::nullopt,
+                           Json{{"path", "Guard"}, {"component", "Guard"}, {"fields", Json{{"_pathParent", ref}}}}});
+    }
+    const Json path = Json{{"name", kOwnPathName}, {"children", std::move(list)}};
+    if (p.contains("children") && p["children"].is_array())
+        c.edits.push_back({at / "children" / p["children"].size(), std::nullopt, path});
+    else
+        c.edits.push_back(setMember(doc, index, "children", Json::array({path})));
+    return c;
+}
+
+EditCommand insertWayPoint(const LevelDocument& doc, int index, int after, host::Vec3 world) {
+    std::vector<host::Vec3> points = doc.wayPointsOf(index);
+    const std::string label = "add way point " + std::to_string(after + 1) + " to " + doc.nameOf(index);
+    if (after < 0 || after >= int(points.size())) return {label, {}};
+    const host::Vec3 at = doc.positionOf(index);
+    points.insert(points.begin() + after + 1, host::Vec3{world.x - at.x, 0, world.z - at.z});
+    return setWayPoints(doc, index, points, label);
+}
+
+EditCommand removeWayPoint(const LevelDocument& doc, int index, int point) {
+    std::vector<host::Vec3> points = doc.wayPointsOf(index);
+    const std::string label = "remove way point " + std::to_string(point) + " of " + doc.nameOf(index);
+    if (point < 0 || point >= int(points.size()) || int(points.size()) <= kMinWayPoints) return {label, {}};
+    points.erase(points.begin() + point);
+    return setWayPoints(doc, index, points, label);
 }
 
 EditCommand setComponentField(const LevelDocument& doc, int index, const std::string& component,

@@ -21,8 +21,21 @@ EditCommand rotatePart(const LevelDocument& doc, int index, float degrees);
 // Sets a wall's or lane's size; the wall's centre height follows (half its height).
 EditCommand scalePart(const LevelDocument& doc, int index, host::Vec3 scale);
 EditCommand deletePart(const LevelDocument& doc, int index);
-// Sets the guard's way point `point` to `world` (stored relative to the placement).
+// Sets the guard's way point `point` to `world` (stored relative to the placement): the point of
+// its own path, or the "Path/Point N" override of a template's point.
 EditCommand moveWayPoint(const LevelDocument& doc, int index, int point, host::Vec3 world);
+// Gives the guard placement `index` exactly `points` (relative to the placement) as its patrol,
+// in walking order: written as the placement's own path, the child "Patrol" with children
+// "Point 0", "Point 1", ..., and an override of the guard's `Guard._pathParent` naming it
+// ("<placement name>/Patrol"). A placement that had only the template's points loses its
+// "Path/Point N" overrides, which no longer say anything. Empty when nothing changes, when fewer
+// than kMinWayPoints are given, or when the placement's name holds a '/' (no reference can name it).
+EditCommand setWayPoints(const LevelDocument& doc, int index, const std::vector<host::Vec3>& points,
+                         const std::string& label);
+// A new way point after `after` at `world` (a point of the floor).
+EditCommand insertWayPoint(const LevelDocument& doc, int index, int after, host::Vec3 world);
+// The way point `point` removed; empty when the patrol would be left with fewer than kMinWayPoints.
+EditCommand removeWayPoint(const LevelDocument& doc, int index, int point);
 // Sets a member of one of the part's components through an override (the gate's
 // "ExitGate._targetEggCount"): replaces the value of an existing override, or adds one.
 EditCommand setComponentField(const LevelDocument& doc, int index, const std::string& component,

@@ -127,6 +127,7 @@ bool Engine::openWindow(bool headless) {
     config.headless = headless;
     config.vsync = true;
     config.quality = _options.quality;
+    config.keepFrames = !_options.screenshot.empty();  // read after the last frame was shown
     if (_options.width > 0) {
         config.width = _options.width;
         config.height = _options.height;
@@ -205,7 +206,9 @@ void Engine::pace() {
         int rate = t.targetFrameRate > 0 ? std::min(t.targetFrameRate, kHiddenFrameRate) : kHiddenFrameRate;
         _pacer.pace(rate, false);
     } else {
-        _pacer.pace(t.targetFrameRate, _vsync > 0);
+        // The swap interval the driver took, not the one asked for: a refused vsync must not
+        // leave the loop unpaced.
+        _pacer.pace(t.targetFrameRate, _vsync != 0 && _window->vsyncOn(), _window->refreshRate());
     }
 }
 

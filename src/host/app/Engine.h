@@ -48,6 +48,10 @@ public:
     bool step();
     // Writes the --screenshot, tears everything down and returns the process exit status.
     int finish();
+    // After a windowed step(): sleeps what is left of the frame (FramePacer.h: the World's target
+    // frame rate, else the display's refresh rate, unless vertical sync holds the loop). Returns at
+    // once in a headless run. A host driving its own loop on the desktop calls it after step().
+    void pace();
     // False while the GPU still draws both of the last two frames. A host whose loop is not held
     // back by the swap (a browser's animation frames come on time however slow the GPU is) skips
     // its frame then: otherwise frames pile up unseen, the page freezes for seconds while the GPU
@@ -69,8 +73,6 @@ private:
     bool openWindow(bool headless);
     // The sound card when windowed, the loopback recorder for --audio-out, else the null device.
     bool setUpAudio();
-    // Sleeps what is left of the frame by the World's target frame rate and vertical sync.
-    void pace();
     // Writes the --screenshot PNG; false when it was asked for and could not be written.
     bool writeScreenshot();
     void tearDown();

@@ -41,7 +41,7 @@ void WindowEventRouter::route(const WindowEvent& e) {
     auto at = [&] { return _input.state().screen().fromTopLeft(e.position); };
     switch (e.type) {
         case WindowEventType::Quit:
-            _world.requestQuit();
+            _input.requestClose(_world);
             break;
         case WindowEventType::FocusGained:
             setFocused(true);

@@ -1,6 +1,7 @@
 // Routes the window's events into a World: input into its InputFeed (window positions turned into
 // the input convention, origin bottom-left), visibility and focus changes into the pause and focus
-// hooks, and a close request into World::requestQuit.
+// hooks, and a close request into World::requestQuit (or, in a world that asks before closing, into input:
+// InputSystem::requestClose).
 #pragma once
 
 #include "host/window/WindowEvent.h"

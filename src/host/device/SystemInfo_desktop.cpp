@@ -2,8 +2,6 @@
 // /proc/cpuinfo and SDL.
 #include "host/device/SystemInfo.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -13,6 +11,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "host/core/Sha256.h"
 #include "host/device/GraphicsInfo.h"
 #include "host/files/Files.h"
 
@@ -40,12 +39,7 @@ std::string hostName() {
 std::string deriveDeviceIdentifier(std::string_view machineId, std::string_view applicationName) {
     std::string_view key = trimBlanks(machineId);
     if (key.empty()) return std::string(SystemInfo::kUnsupportedIdentifier);
-    std::array<unsigned char, EVP_MAX_MD_SIZE> mac{};
-    unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(applicationName.data()),
-              applicationName.size(), mac.data(), &length) ||
-        length < 16)
-        return std::string(SystemInfo::kUnsupportedIdentifier);
+    const Sha256Digest mac = hmacSha256(key, applicationName);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (unsigned i = 0; i < 16; ++i) {

@@ -15,7 +15,7 @@ GizmoDrawer::~GizmoDrawer() { RenderSystem::of(_world).removeFrameHook(_hook); }
 
 void GizmoDrawer::clear() {
     _shapes.clear();
-    _texts.clear();
+    _overlay.clear();
 }
 
 void GizmoDrawer::line(Vec3 a, Vec3 b, Color color, float width) {
@@ -56,14 +56,23 @@ void GizmoDrawer::sphere(Vec3 c, float radius, Color color, float width) {
     circle(c, radius, color, Vec3::forward(), 32, width);
 }
 
-void GizmoDrawer::text(const std::string& text, Vec2 position, float pixelSize, Color color) {
+void GizmoDrawer::text(const std::string& text, Vec2 position, float pixelSize, Color color, TextAlign align) {
     OverlayText t;
     t.text = text;
     t.position = position;
     t.pixelSize = pixelSize;
     t.color = color;
+    t.align = align;
     t.outlineWidth = 1.5f;
-    _texts.push_back(std::move(t));
+    _overlay.push_back(std::move(t));
+}
+
+void GizmoDrawer::panel(Rect rect, Color color, float cornerRadius) {
+    OverlayQuad q;
+    q.rect = rect;
+    q.color = color;
+    q.cornerRadius = cornerRadius;
+    _overlay.push_back(q);
 }
 
 void GizmoDrawer::draw(World& world, RenderFrame& frame) {
@@ -79,7 +88,7 @@ void GizmoDrawer::draw(World& world, RenderFrame& frame) {
             frame.meshes.push_back(d);
         }
     }
-    for (const OverlayText& t : _texts) frame.overlay.push_back(t);
+    for (const OverlayItem& item : _overlay) frame.overlay.push_back(item);
 }
 
 }  // namespace host

@@ -33,8 +33,12 @@ public:
     void circle(Vec3 centre, float radius, Color color, Vec3 axis = Vec3::up(), int segments = 32, float width = 0.04f);
     // Three circles about the axes: a wire sphere.
     void sphere(Vec3 centre, float radius, Color color, float width = 0.03f);
-    // Overlay text, `position` in pixels from the top-left corner.
-    void text(const std::string& text, Vec2 position, float pixelSize, Color color);
+    // Overlay text, `position` in pixels from the top-left corner (`align` says which end of the
+    // line it is; a block of lines is centred on its y).
+    void text(const std::string& text, Vec2 position, float pixelSize, Color color, TextAlign align = TextAlign::Left);
+    // An overlay rectangle (a dialog's panel, a button), in pixels from the top-left corner; drawn
+    // under the overlay added after it.
+    void panel(Rect rect, Color color, float cornerRadius = 0.0f);
 
     std::size_t shapeCount() const { return _shapes.size(); }
 
@@ -48,7 +52,7 @@ private:
     World& _world;
     int _hook = -1;
     std::vector<Shape> _shapes;
-    std::vector<OverlayText> _texts;
+    std::vector<OverlayItem> _overlay;  // in the order added
 };
 
 }  // namespace host

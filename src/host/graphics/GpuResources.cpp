@@ -1,15 +1,28 @@
 #include "host/graphics/GpuResources.h"
 
+#include <iterator>
+
 #include "host/content/AssetDatabase.h"
 #include "host/graphics/MeshFilter.h"
 #include "host/render/Renderer.h"
 
 namespace host {
 
-MeshId GpuResources::builtin(Primitives::Kind kind) {
-    MeshId& id = _builtins[static_cast<int>(kind)];
-    if (!id) id = _renderer.createMesh(Primitives::make(kind));
+static_assert(std::size(MeshDraw{}.coarser) == Primitives::kDetailLevels - 1);
+
+MeshId GpuResources::builtin(Primitives::Kind kind, int detail) {
+    if (!Primitives::hasDetailLevels(kind)) detail = 0;
+    MeshId& id = _builtins[static_cast<int>(kind)][detail];
+    if (!id) id = _renderer.createMesh(Primitives::make(kind, detail));
     return id;
+}
+
+void GpuResources::coarserFor(const MeshFilter& filter, MeshDraw& draw) {
+    draw.coarser[0] = draw.coarser[1] = {};
+    if (!_renderer.drawsCoarserMeshes() || filter.customMesh()) return;
+    auto kind = filter.builtinMesh();
+    if (!kind || !Primitives::hasDetailLevels(*kind)) return;
+    for (int level = 1; level < Primitives::kDetailLevels; ++level) draw.coarser[level - 1] = builtin(*kind, level);
 }
 
 MeshId GpuResources::meshFor(const MeshFilter& filter) {
@@ -49,10 +62,11 @@ TextureId GpuResources::texture(const std::string& path) {
 }
 
 void GpuResources::releaseAll() {
-    for (MeshId& id : _builtins) {
-        if (id) _renderer.destroyMesh(id);
-        id = {};
-    }
+    for (auto& levels : _builtins)
+        for (MeshId& id : levels) {
+            if (id) _renderer.destroyMesh(id);
+            id = {};
+        }
     for (auto& [key, u] : _custom)
         if (u.mesh) _renderer.destroyMesh(u.mesh);
     _custom.clear();

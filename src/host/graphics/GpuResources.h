@@ -23,7 +23,10 @@ public:
 
     // The mesh to draw for `filter`: its own data, else its built-in mesh; none when it has neither.
     MeshId meshFor(const MeshFilter& filter);
-    MeshId builtin(Primitives::Kind kind);
+    // Sets `draw.coarser` for a filter showing a round built-in, when the renderer draws coarser
+    // meshes; leaves it empty otherwise.
+    void coarserFor(const MeshFilter& filter, MeshDraw& draw);
+    MeshId builtin(Primitives::Kind kind, int detail = 0);
     // The filter is going away: frees its GPU mesh.
     void forget(const MeshFilter& filter);
     // The texture at `path` below the asset directory, loaded once; none (after one warning from
@@ -40,7 +43,7 @@ private:
         std::uint64_t version = 0;
     };
     Renderer& _renderer;
-    MeshId _builtins[6];
+    MeshId _builtins[6][Primitives::kDetailLevels];      // by kind, then level of detail
     std::unordered_map<std::int64_t, Uploaded> _custom;  // by the filter's instance id
     std::unordered_map<std::string, TextureId> _textures;
 };

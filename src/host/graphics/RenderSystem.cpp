@@ -170,6 +170,7 @@ void RenderSystem::collectMeshes() {
         const Material& m = r->drawnMaterial();
         MeshDraw& d = _frame.meshes.emplace_back();
         d.mesh = mesh;
+        _resources->coarserFor(*filter, d);
         d.model = r->transform().localToWorldMatrix();
         d.color = m.color();
         d.texture = _resources->texture(m.mainTexture());

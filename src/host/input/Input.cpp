@@ -97,6 +97,7 @@ void Input::beginFrame() {
     for (auto& [name, k] : _keys) k.down = k.up = false;
     _mouseDelta = {};
     _scrollDelta = {};
+    _closeRequested = false;
 }
 
 void Input::press(ButtonState& b) {
@@ -196,6 +197,9 @@ void Input::apply(const InputAction& a) {
             for (auto& [name, k] : _keys) release(k);
             for (Touch& t : _touches) t.phase = TouchPhase::Ended;
             _stick = {};
+            break;
+        case InputActionKind::CloseRequest:
+            _closeRequested = true;
             break;
     }
     updatePointer();

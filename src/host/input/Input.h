@@ -95,6 +95,10 @@ public:
     // Direction of the scripted on-screen joystick while an input script holds it, else none.
     const std::optional<Vec2>& scriptedJoystick() const { return _scriptedJoystick; }
 
+    // The window was asked to close this frame (its close button, or a script's `close`) while
+    // the world asks before closing (InputSystem::setAskBeforeClosing); an edge like keyDown.
+    bool closeRequested() const { return _closeRequested; }
+
     const Screen& screen() const { return _screen; }
     int screenWidth() const { return _screen.width; }
     int screenHeight() const { return _screen.height; }
@@ -125,6 +129,7 @@ private:
     Vec2 _scrollDelta;
     std::map<std::string, ButtonState, std::less<>> _keys;  // by lower-case name
     Vec2 _stick;
+    bool _closeRequested = false;
     std::optional<Vec2> _scriptedJoystick;
     Screen _screen;
     mutable std::set<std::string, std::less<>> _warnedAxes;

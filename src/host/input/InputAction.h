@@ -24,6 +24,7 @@ enum class InputActionKind {
     JoystickRelease,  // the scripted joystick lets go; keys and gamepad steer again
     ScreenSize,       // value = (width, height) in pixels
     ReleaseAll,       // focus lost: every held key, button and touch is released
+    CloseRequest,     // the window's close button (or a script's `close`): see InputSystem::requestClose
 };
 
 struct InputAction {

@@ -37,6 +37,8 @@ public:
     void releaseJoystick() { post({InputActionKind::JoystickRelease, 0, {}, {}}); }
     // The window lost focus: releases of what is held will never come, so release it all now.
     void releaseAll() { post({InputActionKind::ReleaseAll, 0, {}, {}}); }
+    // The window's close button; InputSystem::requestClose decides whether it quits.
+    void closeRequest() { post({InputActionKind::CloseRequest, 0, {}, {}}); }
     // The drawable size changed. Applies at once, also between frames, so that the positions of
     // the events that follow are converted with the new height.
     void resize(int width, int height);

@@ -38,6 +38,14 @@ public:
     void clearScript() { _script.reset(); }
     const ScriptedInput* script() const { return _script ? &*_script : nullptr; }
 
+    // A world that asks before closing (an editor with unsaved changes) gets the window's close
+    // requests as input (Input::closeRequested) and quits when it has asked; otherwise a close
+    // request quits the world (World::requestQuit) as the window closes.
+    void setAskBeforeClosing(bool on) { _askBeforeClosing = on; }
+    bool asksBeforeClosing() const { return _askBeforeClosing; }
+    // The window's close button was pressed: quits `world`, or posts the request as input.
+    void requestClose(World& world);
+
     // Density and safe area come from the platform; the size also follows InputFeed::resize.
     void setScreen(const Screen& screen) { _state._screen = screen; }
 
@@ -49,6 +57,7 @@ private:
     InputFeed _feed;
     std::optional<ScriptedInput> _script;
     int _scriptOffset = 0;
+    bool _askBeforeClosing = false;
 };
 
 }  // namespace host

@@ -127,6 +127,8 @@ public:
             scroll(args);
         else if (isWord(cmd, "screen"))
             screen(args);
+        else if (isWord(cmd, "close"))
+            close(args);
         else
             throw LineError("unknown command '" + std::string(cmd) + "'");
     }
@@ -390,6 +392,13 @@ private:
         args.end();
         singleFrame("screen");
         add(_first, {InputActionKind::ScreenSize, 0, {w, h}});
+    }
+
+    // The window's close button.
+    void close(Args& args) {
+        args.end();
+        singleFrame("close");
+        add(_first, {InputActionKind::CloseRequest});
     }
 
     ScriptedInput& _out;

@@ -12,6 +12,8 @@ namespace {
 constexpr int kMaxRecoveryRounds = 4;
 constexpr float kRecoverSlop = 0.001f;  // metres added to each push out of a collider
 constexpr float kSlideAlong = 1e-3f;    // |cos| below which a contact is slid along, not hit
+constexpr float kGapSlack = 1e-4f;      // metres; pairs at least this far apart skip the pair test
+constexpr float kBoundsSlack = 1e-3f;   // metres added to a capsule's bounds before they rule it out
 
 bool blocksCharacter(const btCollisionObject* self, const btCollisionObject* other) {
     return other != self && other->getUserIndex2() != CategoryTrigger && self->checkCollideWith(other);
@@ -38,7 +40,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!ClosestConvexResultCallback::needsCollision(proxy) || !blocksCharacter(self, other)) return false;
         if (other->getUserIndex2() == CategoryCharacter || isUprightCapsule(other)) {
-            castCharacter(other);
+            if (!capsuleMissesSweptBounds(other)) castCharacter(other);
             return false;
         }
         btVector3 lo, hi;
@@ -61,6 +63,17 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
         if (static_cast<const btCapsuleShape*>(shape)->getUpAxis() != 1) return false;
         return other->getWorldTransform().getBasis().getColumn(1).y() > btScalar(0.99999);
+    }
+
+    // An upright capsule whose bounds stay clear of the swept bounds cannot be met; the broadphase
+    // hands over many such neighbours, as its bounds are padded. The slack keeps grazing contacts
+    // for the cast itself to decide.
+    bool capsuleMissesSweptBounds(const btCollisionObject* other) const {
+        auto* shape = static_cast<const btCapsuleShape*>(other->getCollisionShape());
+        const btScalar r = shape->getRadius() + kBoundsSlack;
+        const btVector3 half(r, r + shape->getHalfHeight(), r);
+        const btVector3& centre = other->getWorldTransform().getOrigin();
+        return !TestAabbAgainstAabb2(sweptLo, sweptHi, centre - half, centre + half);
     }
 
     void castCharacter(const btCollisionObject* other) const {
@@ -132,7 +145,17 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
     CharacterSweep sweep(self, capsule, a.getOrigin(), b.getOrigin());
     sweep.m_collisionFilterGroup = static_cast<int>(layerBit(r.layer));
     sweep.m_collisionFilterMask = static_cast<int>(layers->collisionMask(r.layer));
-    world.convexSweepTest(capsule, a, b, sweep);
+    // The walk of btCollisionWorld::convexSweepTest, with the candidates found by the swept bounds
+    // rather than by a fat ray down the broadphase trees: both visit the trees in the same order
+    // (dynamic set, then static; second child first), the bounds admit every proxy the fat ray
+    // does, and the extra ones lie outside the swept capsule, so the same hit comes out cheaper.
+    gatherCandidates(sweep.sweptLo, sweep.sweptHi);
+    for (btCollisionObject* other : candidates) {
+        if (sweep.m_closestHitFraction == btScalar(0)) break;  // nothing comes before a start in contact
+        if (sweep.needsCollision(other->getBroadphaseHandle()))
+            btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
+                                                other->getWorldTransform(), sweep, 0);
+    }
     sweep.merge();
     if (!sweep.hasHit()) return {};
     return {sweep.m_hitCollisionObject, float(sweep.m_closestHitFraction), fromBt(sweep.m_hitNormalWorld).normalized(),
@@ -157,6 +180,7 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
         btVector3 lo, hi;
         self->getCollisionShape()->getAabb(transform, lo, hi);
         gatherCandidates(lo, hi);
+        const UprightCapsule capsule = uprightCapsuleOf(self);
         btScalar deepest = 0;
         btVector3 push(0, 0, 0);
         for (btCollisionObject* other : candidates) {
@@ -164,6 +188,8 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
             if (!blocksCharacter(self, other) || (proxy->m_collisionFilterGroup & mask) == 0 ||
                 (group & proxy->m_collisionFilterMask) == 0)
                 continue;
+            // Only penetrations count: a collider clearly apart needs no pair test.
+            if (gapLowerBound(capsule, other) > kGapSlack) continue;
             Penetration pen(self);
             world.contactPairTest(self, other, pen);
             if (pen.depth < deepest) {

@@ -18,6 +18,18 @@ constexpr float kTouchDistance = 0.01f;
 // touches within that width (and a little more for round-off) as well.
 constexpr float kSkinSlack = 0.005f;
 
+// Metres beyond the touching distance at which a character's pair is known apart without a pair test.
+constexpr float kGapSlack = 1e-4f;
+
+// Whether a pair with a character is certainly farther apart than `within` (then a pair test finds
+// no point); shapes the bound does not cover are never ruled out.
+bool clearlyApart(const btCollisionObject* o0, const btCollisionObject* o1, float within) {
+    const bool first = o0->getUserIndex2() == CategoryCharacter;
+    const btCollisionObject* character = first ? o0 : o1;
+    if (character->getUserIndex2() != CategoryCharacter) return false;
+    return gapLowerBound(uprightCapsuleOf(character), first ? o1 : o0) > within + kGapSlack;
+}
+
 float touchDistance(const BodyRecord& a, const BodyRecord& b) {
     float d = kTouchDistance;
     for (const BodyRecord* r : {&a, &b})
@@ -28,14 +40,16 @@ float touchDistance(const BodyRecord& a, const BodyRecord& b) {
 // Points of a pair up to `maxDistance` apart, found by a pair test: the narrow phase's manifold
 // drops points beyond about 2 cm, nearer than a character's skin may leave it.
 struct NearPoints : btCollisionWorld::ContactResultCallback {
-    explicit NearPoints(float maxDistance) { m_closestDistanceThreshold = maxDistance; }
+    NearPoints(float maxDistance, std::vector<btManifoldPoint>& points) : points(points) {
+        m_closestDistanceThreshold = maxDistance;
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         if (cp.getDistance() <= m_closestDistanceThreshold && points.size() < ContactEvent::kMaxPoints)
             points.push_back(cp);
         return 0;
     }
-    std::vector<btManifoldPoint> points;
+    std::vector<btManifoldPoint>& points;
 };
 
 // Sort key that orders bodies by slot index first.
@@ -127,13 +141,13 @@ void PhysicsWorld::Impl::collectCollisionPairs() {
         const btCollisionObject* o1 = m->getBody1();
         if ((o0->getUserIndex2() | o1->getUserIndex2()) & CategoryTrigger) continue;
         const float within = touchDistance(*recordOf(o0), *recordOf(o1));
-        std::vector<btManifoldPoint> points;
+        std::vector<btManifoldPoint>& points = pointScratch;
+        points.clear();
         for (int p = 0; p < m->getNumContacts(); ++p)
             if (m->getContactPoint(p).getDistance() <= within) points.push_back(m->getContactPoint(p));
-        if (points.empty() && within > kTouchDistance) {
-            NearPoints near(within);
+        if (points.empty() && within > kTouchDistance && !clearlyApart(o0, o1, within)) {
+            NearPoints near(within, points);
             world.contactPairTest(const_cast<btCollisionObject*>(o0), const_cast<btCollisionObject*>(o1), near);
-            points = std::move(near.points);
             // The pair test reports points with body0 as its first object, like the manifold.
         }
         if (points.empty()) continue;

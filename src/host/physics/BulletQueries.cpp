@@ -198,21 +198,23 @@ bool PhysicsWorld::Impl::queryAccepts(const btCollisionObject* object, LayerMask
 void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& hi) const {
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
     candidates.clear();
+    // Depth first, second child first (the order of Bullet's own tree walks, which the character
+    // sweep relies on). Children are tested before they are stacked, so only the nodes that meet
+    // the bounds are ever pushed.
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root) continue;
+        if (!tree.m_root || !Intersect(tree.m_root->volume, volume)) continue;
         nodeStack.clear();
         nodeStack.push_back(tree.m_root);
         while (!nodeStack.empty()) {
             const btDbvtNode* node = nodeStack.back();
             nodeStack.pop_back();
-            if (!Intersect(node->volume, volume)) continue;
             if (node->isleaf()) {
                 auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
                 candidates.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            } else {
-                nodeStack.push_back(node->childs[0]);
-                nodeStack.push_back(node->childs[1]);
+                continue;
             }
+            if (Intersect(node->childs[0]->volume, volume)) nodeStack.push_back(node->childs[0]);
+            if (Intersect(node->childs[1]->volume, volume)) nodeStack.push_back(node->childs[1]);
         }
     }
 }
@@ -335,11 +337,30 @@ bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryT
     Impl& impl = *_impl;
     impl.querySphere.setUnscaledRadius(radius);
     impl.queryObject.getWorldTransform().setOrigin(toBt(centre));
-    impl.gatherCandidates(toBt(centre - Vec3::one() * radius), toBt(centre + Vec3::one() * radius));
-    for (btCollisionObject* object : impl.candidates)
-        if (Impl::queryAccepts(object, mask, triggers) &&
-            sphereOverlaps(impl.world, impl.queryObject, object, toBt(centre), radius))
-            return true;
+    // Any one overlap answers, so colliders are tested as the walk finds them and the walk stops at
+    // the first; it starts with the static tree, where the ground a probe looks for usually is.
+    const btDbvtVolume volume =
+        btDbvtVolume::FromMM(toBt(centre - Vec3::one() * radius), toBt(centre + Vec3::one() * radius));
+    const btDbvt* trees[2] = {&impl.broadphase.m_sets[1], &impl.broadphase.m_sets[0]};
+    for (const btDbvt* tree : trees) {
+        if (!tree->m_root || !Intersect(tree->m_root->volume, volume)) continue;
+        impl.nodeStack.clear();
+        impl.nodeStack.push_back(tree->m_root);
+        while (!impl.nodeStack.empty()) {
+            const btDbvtNode* node = impl.nodeStack.back();
+            impl.nodeStack.pop_back();
+            if (node->isleaf()) {
+                auto* object =
+                    static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+                if (Impl::queryAccepts(object, mask, triggers) &&
+                    sphereOverlaps(impl.world, impl.queryObject, object, toBt(centre), radius))
+                    return true;
+                continue;
+            }
+            if (Intersect(node->childs[0]->volume, volume)) impl.nodeStack.push_back(node->childs[0]);
+            if (Intersect(node->childs[1]->volume, volume)) impl.nodeStack.push_back(node->childs[1]);
+        }
+    }
     return false;
 }
 

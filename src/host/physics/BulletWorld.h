@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/physics/CapsuleGap.h"
 #include "host/physics/PhysicsWorld.h"
 
 namespace host {
@@ -96,6 +97,12 @@ struct PairRecord {
     bool samePair(const PairRecord& o) const { return keyA == o.keyA && keyB == o.keyB; }
 };
 
+// A character's capsule (an upright btCapsuleShape) as the gap and cast helpers see it.
+UprightCapsule uprightCapsuleOf(const btCollisionObject* object);
+// A lower bound on the gap between `capsule` and the shape of `other` (see CapsuleGap.h); minus
+// infinity for shapes it does not cover (meshes), which are always tested.
+float gapLowerBound(const UprightCapsule& capsule, const btCollisionObject* other);
+
 // The first solid collider met by a character's sweep.
 struct CharacterHit {
     const btCollisionObject* object = nullptr;  // none: the way is free
@@ -103,11 +110,22 @@ struct CharacterHit {
     Vec3 normal, point;
 };
 
+// Bullet's pools of contact manifolds and pair algorithms, allocated and written whole when a
+// world is made: its default of 4,096 each is 4.4 MB per world. Our characters sweep rather than
+// collide, so a level keeps only a few manifolds (seven after the autoplayed levels); past the
+// pool Bullet allocates each one on its own.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{collisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -128,6 +146,7 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> previousPairs, currentPairs;
     std::vector<ContactEvent> events;
     btManifoldArray manifolds;
+    std::vector<btManifoldPoint> pointScratch;  // one pair's points, reused
 
     // Query scratch, reused so that queries do not allocate.
     btSphereShape querySphere{1.0f};

@@ -38,7 +38,25 @@ struct Face {
     std::shared_ptr<const std::vector<uint8_t>> ttf;  // shared by the context's fonts using the file
     stbtt_fontinfo info{};
     float unitsPerEm = 1.0f;  // font units per em, from the em scale
+    bool read = false;        // the file was tried (faces after the first are read when first needed)
+    bool loaded = false;      // and holds a font
 };
+
+std::shared_ptr<const std::vector<uint8_t>> faceBytes(const std::string& path);
+
+// Reads the face's file once; false when it holds no font.
+bool readFace(Face& face) {
+    if (face.read) return face.loaded;
+    face.read = true;
+    face.ttf = faceBytes(face.path);
+    if (face.ttf->empty() ||
+        !stbtt_InitFont(&face.info, face.ttf->data(), stbtt_GetFontOffsetForIndex(face.ttf->data(), 0))) {
+        face.ttf.reset();
+        return false;
+    }
+    face.unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&face.info, 1.0f);
+    return face.loaded = true;
+}
 
 struct AtlasGlyph {
     int x = 0, y = 0, w = 0, h = 0;
@@ -47,8 +65,11 @@ struct AtlasGlyph {
 }  // namespace
 
 struct Font::Impl {
-    std::string path;                            // of the first face, for messages
-    std::vector<Face> faces;                     // the chain, first face first; only faces that loaded
+    std::string path;  // of the first face, for messages
+    // The chain, first face first. The first face is read with the font; each later one when a
+    // code point none of the faces before it has is first met, so a text in a script of the first
+    // face never reads the 4 MB fallback face.
+    mutable std::vector<Face> faces;
     bool loaded = false;                         // the first face loaded
     float ascent = 0, descent = 0, lineGap = 0;  // ems of the first face, descent negative
     mutable std::unordered_map<uint32_t, Metric> metrics;
@@ -65,6 +86,9 @@ struct Font::Impl {
         if (it != metrics.end()) return it->second;
         Metric m;
         for (std::size_t i = 0; i < faces.size(); ++i) {
+            if (!faces[i].read && !readFace(faces[i]))
+                Log::warning("[Font] Cannot load the fallback font '" + faces[i].path + "'");
+            if (!faces[i].loaded) continue;
             int glyph = stbtt_FindGlyphIndex(&faces[i].info, static_cast<int>(cp));
             if (glyph == 0) continue;
             int advance = 0, lsb = 0;
@@ -240,23 +264,14 @@ Font::Font(const std::vector<std::string>& facePaths) : _impl(std::make_unique<I
     Impl& f = *_impl;
     f.path = facePaths.empty() ? std::string() : facePaths.front();
     f.atlas.assign(static_cast<std::size_t>(f.atlasSize) * f.atlasSize, 0);
-    for (std::size_t i = 0; i < facePaths.size(); ++i) {
-        Face face;
-        face.path = facePaths[i];
-        face.ttf = faceBytes(face.path);
-        if (face.ttf->empty() ||
-            !stbtt_InitFont(&face.info, face.ttf->data(), stbtt_GetFontOffsetForIndex(face.ttf->data(), 0))) {
-            // Without its first face the font draws nothing; without a fallback only that script.
-            if (i == 0) {
-                Log::error("[Font] Cannot load font '" + face.path + "'");
-                return;
-            }
-            Log::warning("[Font] Cannot load the fallback font '" + face.path + "'");
-            continue;
-        }
-        face.unitsPerEm = 1.0f / stbtt_ScaleForMappingEmToPixels(&face.info, 1.0f);
-        // The info points into the bytes' heap buffer, which moving the face keeps in place.
-        f.faces.push_back(std::move(face));
+    if (facePaths.empty()) return;
+    // Without its first face the font draws nothing; without a fallback only that script.
+    f.faces.resize(facePaths.size());
+    for (std::size_t i = 0; i < facePaths.size(); ++i) f.faces[i].path = facePaths[i];
+    if (!readFace(f.faces.front())) {
+        Log::error("[Font] Cannot load font '" + f.path + "'");
+        f.faces.clear();
+        return;
     }
     f.loaded = true;
     const Face& first = f.faces.front();
@@ -278,7 +293,17 @@ std::vector<uint32_t> Font::missingGlyphs(std::string_view utf8) const {
     return missing;
 }
 
-int Font::faceCount() const { return static_cast<int>(_impl->faces.size()); }
+int Font::faceCount() const {
+    int n = 0;
+    for (Face& face : _impl->faces) n += readFace(face) ? 1 : 0;
+    return n;
+}
+
+int Font::readFaceCount() const {
+    int n = 0;
+    for (const Face& face : _impl->faces) n += face.loaded ? 1 : 0;
+    return n;
+}
 
 Font::~Font() = default;
 

@@ -41,8 +41,11 @@ public:
     Font& operator=(const Font&) = delete;
 
     bool isLoaded() const;
-    // Faces of the chain that loaded.
+    // Faces of the chain that load (reading any not read yet).
     int faceCount() const;
+    // Faces read so far: a face after the first is read when a text first needs a glyph that no
+    // face before it has.
+    int readFaceCount() const;
     // True when a face of the chain has a glyph for the code point.
     bool covers(uint32_t codePoint) const;
     // The code points of `utf8` that no face has, each once, in order of appearance (line feeds

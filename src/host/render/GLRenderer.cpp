@@ -161,7 +161,8 @@ bool GLRenderer::Impl::init() {
         !text.build("text", s::kTextVertex, s::kTextFragment) ||
         !overlay.build("overlay", s::kOverlayVertex, s::kOverlayFragment))
         return false;
-    if (!target.ensure(width, height, samplesOfTier())) return false;
+    // The low tier makes its buffers when it first draws (they depend on where the frame goes).
+    if (quality == RenderQuality::High && !target.ensure(width, height, samplesOfTier())) return false;
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};
     white = makeTexture(1, 1, whitePixel, false);
@@ -294,22 +295,42 @@ void GLRenderer::destroyTexture(TextureId id) {
 
 void GLRenderer::render(const RenderFrame& frame) {
     Impl& r = *_impl;
+    const bool ownSize = frame.viewportWidth > 0 || frame.viewportHeight > 0;
     int w = frame.viewportWidth > 0 ? frame.viewportWidth : r.width;
     int h = frame.viewportHeight > 0 ? frame.viewportHeight : r.height;
-    if (!r.target.ensure(w, h, r.samplesOfTier()) || !r.useTierPrograms()) return;
+    if (!r.useTierPrograms()) return;
+    // The low tier draws the 3-D passes at a fraction of the frame's size and scales them up under
+    // the overlay, which keeps every pixel. A frame of the window's own size that need not stay
+    // readable after the swap is composed straight in the window, with no copy onto it.
+    const bool scaled = r.quality == RenderQuality::Low;
+    const bool intoWindow = scaled && r.present && !r.keepFrames && !ownSize;
+    gl::GLTarget& scene = scaled ? r.sceneTarget : r.target;
+    if (scaled) {
+        auto part = [](int size) { return std::max(1, static_cast<int>(std::lround(size * gl::kLowTierSceneScale))); };
+        if (!r.sceneTarget.ensure(part(w), part(h), 0)) return;
+        if (!intoWindow && !r.target.ensure(w, h, 0, false)) return;
+    } else if (!r.target.ensure(w, h, r.samplesOfTier())) {
+        return;
+    }
     r.drawCalls = 0;
+    r.triangles = 0;
 
     gl::View v;
-    v.width = r.target.width();
-    v.height = r.target.height();
+    v.width = scene.width();
+    v.height = scene.height();
     v.view = frame.camera.view();
     v.projection = frame.camera.projection(static_cast<float>(v.width) / static_cast<float>(v.height));
     v.viewProj = v.projection * v.view;
     v.eye = frame.camera.position;
     v.right = frame.camera.rotation * Vec3::right();
     v.up = frame.camera.rotation * Vec3::up();
+    v.forward = frame.camera.rotation * Vec3::forward();
+    v.orthographic = frame.camera.orthographicSize > 0;
+    v.pixelsPerUnit =
+        0.5f * static_cast<float>(v.height) /
+        (v.orthographic ? frame.camera.orthographicSize : std::tan(0.5f * frame.camera.fovDegrees * kDeg2Rad));
 
-    r.target.bindForDrawing();
+    scene.bindForDrawing();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
@@ -323,22 +344,55 @@ void GLRenderer::render(const RenderFrame& frame) {
     r.drawShadows(frame, v);
     r.drawTransparent(frame, v);
     r.drawParticles(frame, v);
-    r.drawOverlay(frame, v);
+
+    // The overlay in the frame's own pixels.
+    gl::View hud = v;
+    hud.width = w;
+    hud.height = h;
+    if (scaled) {
+        const GLuint composed = intoWindow ? 0 : r.target.framebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, composed);
+        r.drawUpscaled(w, h);
+    }
+    r.drawOverlay(frame, hud);
 
     glBindVertexArray(0);
-    r.target.resolve();
-    if (r.present) {
+    if (!scaled) r.target.resolve();
+    r.inWindow = intoWindow;
+    r.frameWidth = w;
+    r.frameHeight = h;
+    if (intoWindow) {
+        r.fences.place();
+    } else if (r.present) {
         r.target.present(r.width, r.height);
         r.fences.place();
     }
     ++r.frames;
 }
 
+void GLRenderer::Impl::drawUpscaled(int w, int h) {
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    upscale.use();
+    upscale.set("uScene", 0);
+    bindTexture(sceneTarget.colorTexture());
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+}
+
 bool GLRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (_impl->frames == 0) return false;
-    _impl->target.read(rgba);
-    width = _impl->target.width();
-    height = _impl->target.height();
+    Impl& r = *_impl;
+    if (r.frames == 0) return false;
+    if (r.inWindow)
+        gl::readFramebuffer(0, r.frameWidth, r.frameHeight, rgba);
+    else
+        r.target.read(rgba);
+    width = r.frameWidth;
+    height = r.frameHeight;
     return true;
 }
 
@@ -349,7 +403,7 @@ void GLRenderer::resize(int width, int height) {
 
 int GLRenderer::width() const { return _impl->width; }
 int GLRenderer::height() const { return _impl->height; }
-int GLRenderer::samples() const { return _impl->target.samples(); }
+int GLRenderer::samples() const { return _impl->quality == RenderQuality::Low ? 0 : _impl->target.samples(); }
 RenderQuality GLRenderer::quality() const { return _impl->quality; }
 const char* GLRenderer::qualityName() const { return renderQualityName(_impl->quality); }
 
@@ -365,6 +419,7 @@ void GLRenderer::setQuality(RenderQuality quality) {
 }
 
 void GLRenderer::setPresentToWindow(bool present) { _impl->present = present; }
+void GLRenderer::setKeepFrames(bool keep) { _impl->keepFrames = keep; }
 void GLRenderer::finish() { glFinish(); }
 int GLRenderer::framesInFlight() { return _impl->fences.pending(); }
 
@@ -377,8 +432,10 @@ std::string GLRenderer::description() const {
            qualityName() + " quality";
 }
 
+bool GLRenderer::drawsCoarserMeshes() const { return _impl->quality == RenderQuality::Low; }
+
 RenderStats GLRenderer::stats() const {
-    return {_impl->frames, _impl->drawCalls, static_cast<int>(_impl->meshes.size()),
+    return {_impl->frames, _impl->drawCalls, _impl->triangles, static_cast<int>(_impl->meshes.size()),
             static_cast<int>(_impl->textures.size())};
 }
 

@@ -33,6 +33,7 @@ public:
     int width() const override;
     int height() const override;
     RenderStats stats() const override;
+    bool drawsCoarserMeshes() const override;
 
     // Samples per pixel of the frame target actually in use (0: no multisampling).
     int samples() const;
@@ -41,6 +42,10 @@ public:
     const char* qualityName() const;
     void setQuality(RenderQuality quality);
     void setPresentToWindow(bool present);
+    // Presented frames stay readable after the window's swap (a screenshot of a windowed run): the
+    // low tier then composes each frame in a buffer of its own and copies it onto the window,
+    // instead of drawing it in the window, whose pixels the swap may discard.
+    void setKeepFrames(bool keep);
     // Waits until the driver has finished every frame handed to it (for measuring).
     void finish();
     // Frames presented to the window that the GPU has not finished drawing yet (at most the last

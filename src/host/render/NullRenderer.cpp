@@ -57,7 +57,7 @@ void NullRenderer::resize(int width, int height) {
 }
 
 RenderStats NullRenderer::stats() const {
-    return {_frames, 0, static_cast<int>(_meshes.size()), static_cast<int>(_textures.size())};
+    return {_frames, 0, 0, static_cast<int>(_meshes.size()), static_cast<int>(_textures.size())};
 }
 
 const MeshData* NullRenderer::mesh(MeshId id) const {

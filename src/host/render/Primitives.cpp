@@ -169,16 +169,20 @@ MeshData quad() {
     return m;
 }
 
-MeshData make(Kind kind) {
+bool hasDetailLevels(Kind kind) { return kind == Kind::Sphere || kind == Kind::Capsule || kind == Kind::Cylinder; }
+
+MeshData make(Kind kind, int detail) {
+    // Rings follow the segments, so the facets stay about square at every level.
+    const int segments = kDetailSegments[std::clamp(detail, 0, kDetailLevels - 1)];
     switch (kind) {
         case Kind::Cube:
             return cube();
         case Kind::Sphere:
-            return sphere();
+            return sphere(segments, segments / 2);
         case Kind::Capsule:
-            return capsule();
+            return capsule(segments, segments / 4);
         case Kind::Cylinder:
-            return cylinder();
+            return cylinder(segments);
         case Kind::Plane:
             return plane();
         case Kind::Quad:

@@ -22,7 +22,15 @@ MeshData plane(int cells = 10);
 // 1 x 1 quad in XY centred on the origin, its front facing -z: seen by a camera looking along +z.
 // uv (0, 0) is the bottom-left corner (-x, -y).
 MeshData quad();
-MeshData make(Kind kind);
+
+// Segments around the round built-ins (sphere, capsule, cylinder) at each level of detail: level 0
+// is the full mesh, each further level coarser, for objects that cover few pixels.
+inline constexpr int kDetailSegments[] = {32, 20, 12};
+inline constexpr int kDetailLevels = 3;
+// Whether `kind` comes in the coarser levels above (the others have one level only).
+bool hasDetailLevels(Kind kind);
+// The built-in mesh; `detail` (0 .. kDetailLevels - 1) only changes the round kinds.
+MeshData make(Kind kind, int detail = 0);
 
 // Flat fan from `apex` across `rim` in the given order: triangle k is (apex, rim[k], rim[k + 1]).
 // A rim swept clockwise when seen from above (increasing yaw in a y-up left-handed world) faces up.

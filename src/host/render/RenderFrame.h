@@ -62,6 +62,10 @@ struct Fog {
 
 struct MeshDraw {
     MeshId mesh;
+    // The same shape with fewer triangles, coarser level by level (Primitives::kDetailSegments
+    // 1, 2; none where there is no such mesh): a renderer may draw one where the object covers
+    // so few pixels that its outline stays within a pixel of the full mesh's.
+    MeshId coarser[2];
     Mat4 model;
     Color color = Color::white();  // sRGB; alpha < 1 makes the draw transparent
     TextureId texture;             // none: plain colour

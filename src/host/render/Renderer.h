@@ -15,6 +15,7 @@ namespace host {
 struct RenderStats {
     uint64_t frames = 0;
     int drawCalls = 0;  // of the last frame
+    int triangles = 0;  // of the last frame's mesh draws
     int meshes = 0;     // live meshes
     int textures = 0;   // live textures
 };
@@ -51,6 +52,9 @@ public:
     virtual int height() const = 0;
 
     virtual RenderStats stats() const = 0;
+    // Whether this renderer draws the coarser meshes of MeshDraw::coarser, so that the scene side
+    // makes them (the low quality tier of a software rasteriser, where triangles are dear).
+    virtual bool drawsCoarserMeshes() const { return false; }
 };
 
 }  // namespace host

@@ -1,5 +1,8 @@
 #include "host/ui/Sprite.h"
 
+#include <stb_image.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +64,8 @@ bool readPngBorder(std::string_view png, SpriteBorder& out) {
 
 std::unique_ptr<Sprite> Sprite::fromImage(Image image, SpriteBorder border) {
     auto s = std::make_unique<Sprite>();
+    s->_width = image.width;
+    s->_height = image.height;
     s->_image = std::move(image);
     s->_border = border;
     return s;
@@ -68,22 +73,47 @@ std::unique_ptr<Sprite> Sprite::fromImage(Image image, SpriteBorder border) {
 
 std::unique_ptr<Sprite> Sprite::decode(std::string_view bytes, const std::string& name, std::string& error,
                                        std::string* warning) {
-    Image image;
-    if (!Image::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image)) {
+    // The header is enough for the size; the pixels are decoded when first drawn or read.
+    int w = 0, h = 0, channels = 0;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX) ||
+        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                               &channels) ||
+        w <= 0 || h <= 0) {
         error = "not an image that can be decoded";
         return nullptr;
     }
     SpriteBorder border;
     readPngBorder(bytes, border);
     // A border wider than the image leaves nothing to stretch.
-    if (border.left + border.right > float(image.width) || border.bottom + border.top > float(image.height)) {
+    if (border.left + border.right > float(w) || border.bottom + border.top > float(h)) {
         if (warning)
             *warning = "the sprite border is larger than the image; it is ignored";
         else
             Log::warning(name + ": the sprite border is larger than the image; it is ignored");
         border = {};
     }
-    return fromImage(std::move(image), border);
+    auto s = std::make_unique<Sprite>();
+    s->_width = w;
+    s->_height = h;
+    s->_border = border;
+    s->_encoded.assign(bytes);
+    s->_name = name;
+    return s;
+}
+
+const Image& Sprite::image() const {
+    if (!_image.empty() || _encoded.empty()) return _image;
+    if (!Image::decode(reinterpret_cast<const uint8_t*>(_encoded.data()), _encoded.size(), _image) ||
+        _image.width != _width || _image.height != _height) {
+        _image = {};
+        if (!_brokenLogged) Log::warning(_name + ": the image data cannot be decoded; the sprite is not drawn");
+        _brokenLogged = true;
+    }
+    return _image;
+}
+
+void Sprite::releasePixels() const {
+    if (!_encoded.empty()) _image = {};
 }
 
 }  // namespace host

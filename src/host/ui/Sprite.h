@@ -1,6 +1,8 @@
 // Sprites: images for UI images, loaded from PNG files (assets/sprites/*.png) through the asset
-// database. The pixels stay in memory, so sizes are known for layout without a renderer; the UI
-// system uploads a texture per renderer when it first draws the sprite.
+// database. Sizes are known for layout without a renderer; the UI system uploads a texture per
+// renderer when it first draws the sprite. A sprite from a file keeps the file's bytes and decodes
+// its pixels when they are first asked for, and lets them go again once its texture is made: the
+// pixels of the twenty shipped sprites are 6.5 MB, their files 0.2 MB.
 #pragma once
 
 #include <cstdint>
@@ -35,17 +37,27 @@ public:
     static std::unique_ptr<Sprite> decode(std::string_view bytes, const std::string& name, std::string& error,
                                           std::string* warning = nullptr);
 
-    int width() const { return _image.width; }
-    int height() const { return _image.height; }
-    Vec2 size() const { return {float(_image.width), float(_image.height)}; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    Vec2 size() const { return {float(_width), float(_height)}; }
     // The part of the texture the sprite covers, in pixels (the whole image).
     UIRect textureRect() const { return {0, 0, size().x, size().y}; }
     const SpriteBorder& border() const { return _border; }
     void setBorder(SpriteBorder border) { _border = border; }
-    const Image& image() const { return _image; }
+    // The pixels, decoded from the file's bytes on the first call after loading or after
+    // releasePixels (on the calling thread; a sprite is used by one thread at a time). Empty, with
+    // one warning, when the file's image data turns out to be broken.
+    const Image& image() const;
+    // Frees the decoded pixels of a sprite from a file (its texture holds them now); image()
+    // decodes them again. A sprite made from an image keeps its pixels.
+    void releasePixels() const;
 
 private:
-    Image _image;
+    mutable Image _image;
+    std::string _encoded;  // the file's bytes; empty for a sprite made from an image
+    std::string _name;     // the file, for the warning about broken image data
+    mutable bool _brokenLogged = false;
+    int _width = 0, _height = 0;
     SpriteBorder _border;
 };
 

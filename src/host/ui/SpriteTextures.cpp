@@ -16,6 +16,7 @@ TextureId SpriteTextures::get(Renderer* renderer, const Sprite& sprite) {
     TextureId id;
     const Image& image = sprite.image();
     if (!image.empty()) id = renderer->createTexture(image.width, image.height, image.rgba.data(), true);
+    sprite.releasePixels();
     // Remembered even when it failed, so a broken sprite is not uploaded again every frame.
     _textures[sprite.instanceId()] = {Ref<const Sprite>(&sprite), id};
     return id;

@@ -23,6 +23,7 @@ struct Window::Impl {
     bool headless = false;
     bool videoStarted = false;
     bool padsStarted = false;
+    bool vsyncOn = false;  // the swap interval the driver reports after the last setVsync
     std::vector<WindowEvent> pending;
 };
 
@@ -77,6 +78,7 @@ bool Window::create(const WindowConfig& config) {
         destroy();
         return false;
     }
+    w.renderer->setKeepFrames(config.keepFrames);
     Log::info(std::string("[Window::create] ") + SDL_GetCurrentVideoDriver() + " " + std::to_string(size.width) + "x" +
               std::to_string(size.height) + ", " + w.renderer->description());
     return true;
@@ -133,6 +135,17 @@ int Window::framesInFlight() { return _impl->renderer ? _impl->renderer->framesI
 void Window::setVsync(int interval) {
     if (!_impl->context) return;
     if (SDL_GL_SetSwapInterval(interval) != 0 && interval < 0) SDL_GL_SetSwapInterval(1);
+    _impl->vsyncOn = SDL_GL_GetSwapInterval() != 0;
+}
+
+bool Window::vsyncOn() const { return _impl->context && _impl->vsyncOn; }
+
+int Window::refreshRate() const {
+    if (!_impl->window) return 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(_impl->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 DrawableSize Window::drawableSize() const {

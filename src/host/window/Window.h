@@ -25,6 +25,8 @@ struct WindowConfig {
     bool vsync = true;  // ignored when headless
     int samples = 4;    // multisampling of the renderer's frame target at the High tier
     RenderQuality quality = RenderQuality::Auto;
+    // Frames stay readable after the swap (a screenshot of a windowed run; see GLRenderer::setKeepFrames).
+    bool keepFrames = false;
     // Where to open, in screen units; unset: centred on the display.
     bool placed = false;
     int x = 0, y = 0;
@@ -56,6 +58,11 @@ public:
     int framesInFlight();
     // 0: off, 1: on, -1: adaptive (falls back to on when unsupported).
     void setVsync(int interval);
+    // Whether the swap interval in force is on: false when vsync was asked for and the driver
+    // refused it (the loop must then hold its own pace, FramePacer.h).
+    bool vsyncOn() const;
+    // The refresh rate of the display the window is on, in Hz; 0 when the display does not say.
+    int refreshRate() const;
     DrawableSize drawableSize() const;
     bool isHeadless() const;
     // The GL renderer of this window's context; nullptr before create() succeeded.

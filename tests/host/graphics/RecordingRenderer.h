@@ -40,7 +40,9 @@ public:
     int width() const override { return _width; }
     int height() const override { return _height; }
     host::RenderStats stats() const override { return {}; }
+    bool drawsCoarserMeshes() const override { return coarser; }
 
+    bool coarser = false;  // what drawsCoarserMeshes answers
     int creates = 0, updates = 0, destroys = 0, frames = 0;
     std::map<uint32_t, host::MeshData> meshes;
     host::RenderFrame last;

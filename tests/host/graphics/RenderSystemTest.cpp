@@ -304,6 +304,41 @@ TEST_F(MeshUploads, ClearingTheDataGoesBackToTheBuiltinMesh) {
     EXPECT_EQ(filter->meshName(), "Cylinder");
 }
 
+TEST_F(MeshUploads, RoundBuiltinsOfferSharedCoarserMeshesToARendererThatDrawsThem) {
+    renderer.coarser = true;
+    struct Case {
+        const char* mesh;
+        bool coarser;
+    };
+    const Case cases[] = {{"Sphere", true}, {"Capsule", true}, {"Cylinder", true}, {"Cube", false}, {"Plane", false}};
+    for (const Case& c : cases) {
+        GameObject* a = drawn("A", c.mesh);
+        GameObject* b = drawn("B", c.mesh);
+        const RenderFrame& f = frame();
+        ASSERT_EQ(f.meshes.size(), 2u) << c.mesh;
+        for (int level = 0; level < 2; ++level) {
+            const MeshId id = f.meshes[0].coarser[level];
+            EXPECT_EQ(bool(id), c.coarser) << c.mesh << " level " << level + 1;
+            EXPECT_EQ(f.meshes[1].coarser[level], id) << c.mesh << ": built once per renderer";
+            if (!id) continue;
+            const MeshId finer = level == 0 ? f.meshes[0].mesh : f.meshes[0].coarser[level - 1];
+            EXPECT_LT(renderer.meshes.at(id.value).triangleCount(), renderer.meshes.at(finer.value).triangleCount())
+                << c.mesh << " level " << level + 1;
+        }
+        world().destroyImmediate(a);
+        world().destroyImmediate(b);
+    }
+
+    // A filter with its own data has none, and a renderer that does not draw them gets none.
+    GameObject* own = drawn("Own", "Sphere");
+    own->getComponent<MeshFilter>()->setMesh(Primitives::sphere(8, 4));
+    EXPECT_FALSE(frame().meshes.at(0).coarser[0]);
+    world().destroyImmediate(own);
+    renderer.coarser = false;
+    drawn("Plain", "Sphere");
+    EXPECT_FALSE(frame().meshes.at(0).coarser[0]);
+}
+
 TEST_F(RenderSystemFrames, NothingIsCollectedForANullRendererOrWithDrawingOff) {
     drawn("A");
     system.setDrawing(false);

@@ -234,4 +234,34 @@ TEST_F(InputState, ResizeAppliesAtOnce) {
     EXPECT_EQ(input().screenWidth(), 1080);
 }
 
+// The window's close button, or a script's `close`: it quits a world that does not ask first.
+TEST_F(InputState, ACloseRequestQuitsAWorldThatDoesNotAsk) {
+    play("frame 3 close\n");
+    runToFrame(2);
+    EXPECT_FALSE(world().quitRequested());
+    runToFrame(3);
+    EXPECT_TRUE(world().quitRequested());
+    EXPECT_FALSE(input().closeRequested());
+}
+
+// A world that asks first (an editor with unsaved edits) sees each request as a one-frame edge
+// and goes on.
+TEST_F(InputState, AWorldThatAsksFirstSeesTheRequestAsInput) {
+    system().setAskBeforeClosing(true);
+    play("frame 3 close\n");
+    runToFrame(3);
+    EXPECT_TRUE(input().closeRequested());
+    runToFrame(4);
+    EXPECT_FALSE(input().closeRequested());
+    system().requestClose(world());  // the window's button, between frames
+    EXPECT_FALSE(input().closeRequested()) << "applied before its frame began";
+    runToFrame(5);
+    EXPECT_TRUE(input().closeRequested());
+    EXPECT_FALSE(world().quitRequested());
+    // Once it stops asking, the button closes.
+    system().setAskBeforeClosing(false);
+    system().requestClose(world());
+    EXPECT_TRUE(world().quitRequested());
+}
+
 }  // namespace

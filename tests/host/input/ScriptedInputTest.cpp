@@ -151,6 +151,8 @@ const BadCase kBad[] = {
     {"frame 3 touch 1 down 0", "bad.txt:1: missing y"},
     {"frame 3 mouse down 9", "bad.txt:1: bad mouse button '9' (a whole number from 0 to 4)"},
     {"frame 3 screen 0 100", "bad.txt:1: bad screen width '0' (a whole number from 1 to 16384)"},
+    {"frame 3-4 close", "bad.txt:1: 'close' takes a single frame, not a range"},
+    {"frame 3 close now", "bad.txt:1: unexpected 'now'"},
     {"frame 1-2000000 scroll 1", "bad.txt:1: the script expands to more than 1000000 actions"},
     {"frame 1 key W\n\n# fine so far\nframe 2 stick 0 5", "bad.txt:4: stick x and y must be within -1..1"},
 };

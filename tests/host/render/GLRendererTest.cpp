@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "host/render/GLRenderer.h"
 #include "host/render/Primitives.h"
 
 using namespace host;
@@ -196,7 +197,8 @@ TEST_F(GLRenderer3D, WorldTextBehindAnOpaqueBodyIsHidden) {
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
                 Pixel p = at(x, y);
-                n += p.r > 200 && p.g > 200 && p.b > 200 ? 1 : 0;
+                // Bright rather than pure white: the low tier scales its 3-D passes up smoothly.
+                n += p.r > 128 && p.g > 128 && p.b > 128 ? 1 : 0;
             }
         return n;
     };
@@ -214,11 +216,14 @@ TEST_F(GLRenderer3D, OrthographicSizeIsHalfTheViewHeight) {
     f.camera.orthographicSize = 2;  // 96 pixels show 4 units: one unit is 24 pixels
     f.meshes = {unlit(quad, placed({0, 0, 5}), Color::white())};
     draw(f);
-    int covered = countDiffering(0, 48, kSize, 49, toPixel(f.sky.horizon));
+    // Pixels at least half covered: the low tier scales its 3-D passes up smoothly, which blends
+    // the edges.
+    const int halfWay = 100;
+    int covered = countDiffering(0, 48, kSize, 49, toPixel(f.sky.horizon), halfWay);
     EXPECT_NEAR(covered, 24, 1);
     f.meshes[0].model = placed({0, 0, 50});  // distance does not change the size
     draw(f);
-    EXPECT_NEAR(countDiffering(0, 48, kSize, 49, toPixel(f.sky.horizon)), 24, 1);
+    EXPECT_NEAR(countDiffering(0, 48, kSize, 49, toPixel(f.sky.horizon), halfWay), 24, 1);
     renderer().destroyMesh(quad);
 }
 
@@ -253,4 +258,95 @@ TEST_F(GLRenderer3D, EmissionAndFogReachTheirColours) {
         EXPECT_TRUE(near(at(48, 48), c.expected, 4)) << c.name << " " << at(48, 48);
     }
     renderer().destroyMesh(quad);
+}
+
+TEST_F(GLRenderer3D, LowTierDrawsTheCoarsestSphereWhoseOutlineStaysWithinAPixel) {
+    auto& gl = static_cast<GLRenderer&>(renderer());
+    MeshId levels[Primitives::kDetailLevels];
+    int triangles[Primitives::kDetailLevels];
+    for (int i = 0; i < Primitives::kDetailLevels; ++i) {
+        MeshData m = Primitives::make(Primitives::Kind::Sphere, i);
+        levels[i] = renderer().createMesh(m);
+        triangles[i] = static_cast<int>(m.triangleCount());
+    }
+    // 96 pixels and 60 degrees (72 for the low tier's 3-D passes): a unit at distance 1 is 83 (62)
+    // pixels, so a sphere of radius 0.5 is 41.6 (31.2) / distance pixels in radius. 20 segments
+    // stay within a pixel up to 81 pixels, 12 up to 29.
+    struct Case {
+        const char* name;
+        RenderQuality quality;
+        float distance;
+        bool coarser;  // the draw offers the coarser meshes
+        int level;
+    };
+    const Case cases[] = {
+        {"far, high tier", RenderQuality::High, 6, true, 0},
+        {"far, low tier", RenderQuality::Low, 6, true, 2},
+        {"middle, low tier", RenderQuality::Low, 0.8f, true, 1},
+        {"camera inside its bounds", RenderQuality::Low, 0.45f, true, 0},
+        {"far, no coarser meshes", RenderQuality::Low, 6, false, 0},
+    };
+    for (const Case& c : cases) {
+        gl.setQuality(c.quality);
+        RenderFrame f = plainFrame();
+        MeshDraw d = unlit(levels[0], placed({0, 0, c.distance}), {0.9f, 0.2f, 0.2f});
+        d.doubleSided = true;  // seen from inside too
+        if (c.coarser) {
+            d.coarser[0] = levels[1];
+            d.coarser[1] = levels[2];
+        }
+        f.meshes = {d};
+        draw(f);
+        EXPECT_EQ(renderer().stats().triangles, triangles[c.level]) << c.name;
+        EXPECT_GT(countDiffering(40, 40, 56, 56, toPixel(f.sky.horizon)), 100) << c.name << ": the sphere is drawn";
+    }
+    gl.setQuality(RenderQuality::Auto);
+    for (MeshId id : levels) renderer().destroyMesh(id);
+}
+
+// The low tier composes a presented frame in the window itself unless frames must stay readable
+// after the swap; the picture read back is the same wherever it was composed, and a frame of its
+// own size (a camera drawn into a texture) never goes to the window.
+TEST_F(GLRenderer3D, LowTierFrameReadsBackTheSameWhereverItIsComposed) {
+    auto& gl = static_cast<GLRenderer&>(renderer());
+    gl.setQuality(RenderQuality::Low);
+    MeshId cube = renderer().createMesh(Primitives::cube());
+    RenderFrame f = plainFrame();
+    f.viewportWidth = f.viewportHeight = 0;  // the window's size
+    f.meshes = {unlit(cube, placed({0, 0, 4}), {0.9f, 0.2f, 0.2f})};
+    OverlayQuad q;
+    q.rect = {4, 4, 10, 10};
+    q.color = {0.1f, 0.9f, 0.1f};
+    f.overlay.push_back(q);
+
+    struct Case {
+        const char* name;
+        bool present, keep;
+    };
+    const Case cases[] = {{"off screen", false, false}, {"in the window", true, false}, {"kept", true, true}};
+    std::vector<uint8_t> first;
+    for (const Case& c : cases) {
+        gl.setPresentToWindow(c.present);
+        gl.setKeepFrames(c.keep);
+        draw(f);
+        ASSERT_EQ(width, kSize) << c.name;
+        ASSERT_EQ(height, kSize) << c.name;
+        EXPECT_TRUE(near(at(48, 48), toPixel({0.9f, 0.2f, 0.2f}), 4)) << c.name << " cube " << at(48, 48);
+        EXPECT_TRUE(near(at(5, 5), toPixel(q.color), 2)) << c.name << " overlay " << at(5, 5);
+        EXPECT_TRUE(near(at(14, 5), toPixel(f.sky.horizon), 2)) << c.name << " overlay's edge is sharp " << at(14, 5);
+        if (first.empty())
+            first = pixels;
+        else
+            EXPECT_EQ(pixels, first) << c.name;
+    }
+    RenderFrame own = plainFrame();
+    own.viewportWidth = own.viewportHeight = 32;
+    draw(own);
+    EXPECT_EQ(width, 32) << "a frame of its own size is drawn off screen";
+    EXPECT_TRUE(near(at(16, 16), toPixel(own.sky.horizon), 2)) << at(16, 16);
+
+    gl.setPresentToWindow(false);
+    gl.setKeepFrames(false);
+    gl.setQuality(RenderQuality::Auto);
+    renderer().destroyMesh(cube);
 }

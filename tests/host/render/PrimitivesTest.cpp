@@ -43,68 +43,91 @@ void expectNear(Vec3 a, Vec3 b, const char* what, const char* name) {
 }  // namespace
 
 TEST(Primitives, MeshesAreValidWithSaneBounds) {
-    for (const Case& c : kCases) {
-        MeshData m = Primitives::make(c.kind);
-        ASSERT_TRUE(m.isValid()) << c.name;
-        EXPECT_EQ(m.normals.size(), m.positions.size()) << c.name;
-        EXPECT_EQ(m.uvs.size(), m.positions.size()) << c.name;
-        EXPECT_GT(m.triangleCount(), 0u) << c.name;
-        Bounds b = m.bounds();
-        expectNear(b.min, c.min, "min", c.name);
-        expectNear(b.max, c.max, "max", c.name);
-        for (Vec2 uv : m.uvs) {
-            EXPECT_GE(uv.x, -1e-5f) << c.name;
-            EXPECT_LE(uv.x, 1 + 1e-5f) << c.name;
-            EXPECT_GE(uv.y, -1e-5f) << c.name;
-            EXPECT_LE(uv.y, 1 + 1e-5f) << c.name;
+    for (int detail = 0; detail < Primitives::kDetailLevels; ++detail)
+        for (const Case& c : kCases) {
+            MeshData m = Primitives::make(c.kind, detail);
+            ASSERT_TRUE(m.isValid()) << c.name;
+            EXPECT_EQ(m.normals.size(), m.positions.size()) << c.name;
+            EXPECT_EQ(m.uvs.size(), m.positions.size()) << c.name;
+            EXPECT_GT(m.triangleCount(), 0u) << c.name;
+            Bounds b = m.bounds();
+            expectNear(b.min, c.min, "min", c.name);
+            expectNear(b.max, c.max, "max", c.name);
+            for (Vec2 uv : m.uvs) {
+                EXPECT_GE(uv.x, -1e-5f) << c.name;
+                EXPECT_LE(uv.x, 1 + 1e-5f) << c.name;
+                EXPECT_GE(uv.y, -1e-5f) << c.name;
+                EXPECT_LE(uv.y, 1 + 1e-5f) << c.name;
+            }
         }
-    }
 }
 
 TEST(Primitives, ClosedMeshesShareEveryEdgeWithAnOppositeTwin) {
-    for (const Case& c : kCases) {
-        if (!c.closed) continue;
-        MeshData m = Primitives::make(c.kind);
-        // Directed edge -> count. In a closed, consistently wound mesh each edge a->b appears once
-        // and its twin b->a appears once.
-        std::map<std::pair<Key, Key>, int> edges;
-        for (std::size_t t = 0; t < m.indices.size(); t += 3)
-            for (int e = 0; e < 3; ++e) {
-                Key a = key(m.positions[m.indices[t + e]]);
-                Key b = key(m.positions[m.indices[t + (e + 1) % 3]]);
-                if (a != b) ++edges[{a, b}];  // edges collapsed at a pole are not edges
+    for (int detail = 0; detail < Primitives::kDetailLevels; ++detail)
+        for (const Case& c : kCases) {
+            if (!c.closed) continue;
+            MeshData m = Primitives::make(c.kind, detail);
+            // Directed edge -> count. In a closed, consistently wound mesh each edge a->b appears once
+            // and its twin b->a appears once.
+            std::map<std::pair<Key, Key>, int> edges;
+            for (std::size_t t = 0; t < m.indices.size(); t += 3)
+                for (int e = 0; e < 3; ++e) {
+                    Key a = key(m.positions[m.indices[t + e]]);
+                    Key b = key(m.positions[m.indices[t + (e + 1) % 3]]);
+                    if (a != b) ++edges[{a, b}];  // edges collapsed at a pole are not edges
+                }
+            int bad = 0;
+            for (const auto& [edge, count] : edges) {
+                auto twin = edges.find({edge.second, edge.first});
+                if (count != 1 || twin == edges.end() || twin->second != 1) ++bad;
             }
-        int bad = 0;
-        for (const auto& [edge, count] : edges) {
-            auto twin = edges.find({edge.second, edge.first});
-            if (count != 1 || twin == edges.end() || twin->second != 1) ++bad;
+            EXPECT_EQ(bad, 0) << c.name << ": edges without exactly one opposite twin";
         }
-        EXPECT_EQ(bad, 0) << c.name << ": edges without exactly one opposite twin";
-    }
 }
 
 TEST(Primitives, NormalsPointOutwardAndTrianglesFaceThem) {
-    for (const Case& c : kCases) {
-        MeshData m = Primitives::make(c.kind);
-        Vec3 centre = m.bounds().centre();
-        for (std::size_t i = 0; i < m.positions.size(); ++i) {
-            EXPECT_NEAR(m.normals[i].magnitude(), 1.0f, 1e-4f) << c.name;
-            if (c.closed) {
-                // Every shape here is convex, so outward means away from the centre.
-                EXPECT_GT(Vec3::dot(m.normals[i], m.positions[i] - centre), 0) << c.name << " vertex " << i;
-            } else {
-                expectNear(m.normals[i], c.facing, "normal", c.name);
+    for (int detail = 0; detail < Primitives::kDetailLevels; ++detail)
+        for (const Case& c : kCases) {
+            MeshData m = Primitives::make(c.kind, detail);
+            Vec3 centre = m.bounds().centre();
+            for (std::size_t i = 0; i < m.positions.size(); ++i) {
+                EXPECT_NEAR(m.normals[i].magnitude(), 1.0f, 1e-4f) << c.name;
+                if (c.closed) {
+                    // Every shape here is convex, so outward means away from the centre.
+                    EXPECT_GT(Vec3::dot(m.normals[i], m.positions[i] - centre), 0) << c.name << " vertex " << i;
+                } else {
+                    expectNear(m.normals[i], c.facing, "normal", c.name);
+                }
+            }
+            // Clockwise front faces: cross(b - a, c - a) points the same way as the vertex normals.
+            for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+                Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                     d = m.positions[m.indices[t + 2]];
+                Vec3 face = Vec3::cross(b - a, d - a);
+                if (face.sqrMagnitude() < 1e-12f) continue;  // degenerate pole triangle
+                Vec3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+                EXPECT_GT(Vec3::dot(face, n), 0) << c.name << " triangle " << t / 3;
             }
         }
-        // Clockwise front faces: cross(b - a, c - a) points the same way as the vertex normals.
-        for (std::size_t t = 0; t < m.indices.size(); t += 3) {
-            Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], d = m.positions[m.indices[t + 2]];
-            Vec3 face = Vec3::cross(b - a, d - a);
-            if (face.sqrMagnitude() < 1e-12f) continue;  // degenerate pole triangle
-            Vec3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
-            EXPECT_GT(Vec3::dot(face, n), 0) << c.name << " triangle " << t / 3;
+}
+
+TEST(Primitives, EachLevelOfDetailOfARoundMeshHasFewerTrianglesAndTheOthersOneLevel) {
+    for (const Case& c : kCases) {
+        const MeshData full = Primitives::make(c.kind);
+        std::size_t previous = full.triangleCount();
+        for (int detail = 1; detail < Primitives::kDetailLevels; ++detail) {
+            const MeshData m = Primitives::make(c.kind, detail);
+            if (Primitives::hasDetailLevels(c.kind)) {
+                EXPECT_LT(m.triangleCount(), previous) << c.name << " level " << detail;
+            } else {
+                EXPECT_EQ(m.positions, full.positions) << c.name << " level " << detail;
+                EXPECT_EQ(m.indices, full.indices) << c.name << " level " << detail;
+            }
+            previous = m.triangleCount();
         }
     }
+    EXPECT_EQ(Primitives::make(Primitives::Kind::Sphere, 0).triangleCount(), Primitives::sphere().triangleCount());
+    EXPECT_EQ(Primitives::make(Primitives::Kind::Capsule, 0).triangleCount(), Primitives::capsule().triangleCount());
 }
 
 TEST(Primitives, FanFacesUpForAClockwiseSweepAndReusesStorage) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "HeadlessWorld.h"
+#include "LogCapture.h"
 #include "host/content/AssetDatabase.h"
 #include "host/ui/Sprite.h"
 
@@ -69,6 +70,44 @@ TEST(SpriteBorder, IsReadFromTheTextChunk) {
     std::string error;
     EXPECT_FALSE(Sprite::decode("not a png", "bad.png", error));
     EXPECT_FALSE(error.empty());
+}
+
+// A sprite from a file is sized from its header, decodes its pixels when asked, and decodes them
+// again after letting them go for its texture; one made from an image keeps its pixels.
+TEST(SpritePixels, AreDecodedWhenAskedAndAgainAfterRelease) {
+    Image img{5, 3, {}};
+    for (int i = 0; i < 5 * 3 * 4; ++i) img.rgba.push_back(static_cast<uint8_t>(i * 7));
+    const std::vector<uint8_t> png = img.encodePng();
+    std::string error;
+    auto sprite =
+        Sprite::decode(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), "five.png", error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->size(), Vec2(5, 3));
+    EXPECT_EQ(sprite->image().rgba, img.rgba);
+    sprite->releasePixels();
+    EXPECT_EQ(sprite->width(), 5) << "the size stays";
+    EXPECT_EQ(sprite->image().rgba, img.rgba) << "decoded again";
+
+    auto made = Sprite::fromImage(img);
+    made->releasePixels();
+    EXPECT_EQ(made->image().rgba, img.rgba) << "nothing to decode it from again";
+}
+
+// A file whose header reads but whose image data is cut off loads with its size and draws
+// nothing, with one warning.
+TEST(SpritePixels, BrokenImageDataGivesAnEmptyImageAndOneWarning) {
+    Image img{16, 16, {}};
+    for (int i = 0; i < 16 * 16 * 4; ++i) img.rgba.push_back(static_cast<uint8_t>(i * 31));
+    const std::vector<uint8_t> png = img.encodePng();
+    const std::string cut(reinterpret_cast<const char*>(png.data()), 8 + 25 + 20);  // into the IDAT chunk
+    testing_support::LogCapture log;
+    std::string error;
+    auto sprite = Sprite::decode(cut, "cut.png", error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->width(), 16);
+    EXPECT_TRUE(sprite->image().empty());
+    EXPECT_TRUE(sprite->image().empty());
+    EXPECT_EQ(log.countContaining("cut.png: the image data cannot be decoded"), 1);
 }
 
 class ShippedSprites : public testing_support::HeadlessWorld {

@@ -11,6 +11,8 @@ namespace host {
 
 class CharacterController final : public Collider {
 public:
+    CharacterController() { _isCharacter = true; }
+
     // Moves by `displacement` (world units, not per second) and returns where it touched.
     std::uint8_t move(Vec3 displacement);
     bool isGrounded() const { return (_flags & CollisionBelow) != 0; }

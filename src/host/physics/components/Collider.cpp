@@ -1,5 +1,7 @@
 #include "host/physics/components/Collider.h"
 
+#include <typeinfo>
+
 #include "host/core/Registration.h"
 #include "host/physics/components/PhysicsSystem.h"
 #include "host/physics/components/Rigidbody.h"
@@ -12,7 +14,13 @@ HOST_REGISTER_COMPONENT(SphereCollider, "SphereCollider", "host::SphereCollider"
 HOST_REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider", "host::CapsuleCollider");
 HOST_REGISTER_COMPONENT(MeshCollider, "MeshCollider", "host::MeshCollider");
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
+// Rigidbody is final, so its exact type answers as getComponent's cast would, without the cast's
+// walk of each component's class hierarchy: this runs for both sides of every contact event.
+Rigidbody* Collider::attachedRigidbody() const {
+    for (Component* c : gameObject().components())
+        if (c && typeid(*c) == typeid(Rigidbody)) return static_cast<Rigidbody*>(c);
+    return nullptr;
+}
 
 void Collider::setIsTrigger(bool trigger) {
     _isTrigger = trigger;

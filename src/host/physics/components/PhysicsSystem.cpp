@@ -20,10 +20,27 @@ bool sameRot(Quat a, Quat b) { return std::fabs(Quat::dot(a, b)) > 1.0f - 1e-7f;
 
 std::vector<Ref<Behaviour>> PhysicsSystem::receiversOf(GameObject& go) {
     std::vector<Ref<Behaviour>> out;
-    if (!go.alive() || !go.activeInHierarchy()) return out;
+    receiversOf(go, out);
+    return out;
+}
+
+void PhysicsSystem::receiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
+    if (!go.alive() || !go.activeInHierarchy()) return;
     for (Component* c : go.components())
         if (Behaviour* b = asBehaviour(c)) out.emplace_back(b);
-    return out;
+}
+
+std::vector<Ref<Behaviour>> PhysicsSystem::takeReceiverList() {
+    if (_receiverLists.empty()) return {};
+    std::vector<Ref<Behaviour>> list = std::move(_receiverLists.back());
+    _receiverLists.pop_back();
+    return list;
+}
+
+void PhysicsSystem::giveBack(std::vector<Ref<Behaviour>>&& list) {
+    list.clear();
+    _receiverLists.push_back(std::move(list));
 }
 
 PhysicsSystem& PhysicsSystem::of(World& world) { return world.physics(); }
@@ -143,7 +160,7 @@ void PhysicsSystem::syncOne(Collider& c) {
         c._syncedPosition = pos;
         c._syncedRotation = rot;
     }
-    if (!dynamic_cast<CharacterController*>(&c)) {
+    if (!c._isCharacter) {
         Vec3 s = t.lossyScale();
         if (!samePose(s, c._syncedScale)) {
             _physics.setScale(c._body, s);
@@ -186,16 +203,21 @@ void PhysicsSystem::onFixedStep(World&, float dt) {
         c->_syncedPosition = c->transform().position();
         c->_syncedRotation = c->transform().rotation();
     }
-    // Copy: a contact hook may create or destroy colliders.
-    std::vector<ContactEvent> events = _physics.contacts();
+    // Copied: a contact hook may create or destroy colliders. The copy reuses its storage from
+    // step to step; a delivery started from within a hook gets a fresh one.
+    std::vector<ContactEvent> events = std::move(_deliveryScratch);
+    events.assign(_physics.contacts().begin(), _physics.contacts().end());
     for (const ContactEvent& e : events) deliver(e);
+    events.clear();
+    _deliveryScratch = std::move(events);
 }
 
 void PhysicsSystem::deliver(const ContactEvent& e) {
     Ref<Collider> a(colliderOf(e.userA)), b(colliderOf(e.userB));
     if (!a || !b) return;
-    auto toA = receiversOf(a->gameObject());
-    auto toB = receiversOf(b->gameObject());
+    std::vector<Ref<Behaviour>> toA = takeReceiverList(), toB = takeReceiverList();
+    receiversOf(a->gameObject(), toA);
+    receiversOf(b->gameObject(), toB);
     switch (e.type) {
         case ContactType::TriggerEnter:
         case ContactType::TriggerExit: {
@@ -241,6 +263,8 @@ void PhysicsSystem::deliver(const ContactEvent& e) {
             }
         }
     }
+    giveBack(std::move(toA));
+    giveBack(std::move(toB));
 }
 
 void PhysicsSystem::onShutdown(World&) {

@@ -74,6 +74,11 @@ private:
     void deliver(const ContactEvent& e);
     // Behaviours of an active object, captured before any of them runs (a hook may destroy others).
     static std::vector<Ref<Behaviour>> receiversOf(GameObject& go);
+    static void receiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out);
+    // Receiver lists for contact delivery, kept with their capacity. A hook may lead to another
+    // delivery, so lists are taken from the pool and given back rather than shared.
+    std::vector<Ref<Behaviour>> takeReceiverList();
+    void giveBack(std::vector<Ref<Behaviour>>&& list);
 
     PhysicsWorld _physics;
     std::vector<Ref<Collider>> _colliders;  // index = key - 1; null slots are reused
@@ -82,6 +87,8 @@ private:
     std::vector<std::uint32_t> _free;
     std::vector<RayHit> _scratchHits;
     std::vector<BodyId> _scratchBodies;
+    std::vector<std::vector<Ref<Behaviour>>> _receiverLists;
+    std::vector<ContactEvent> _deliveryScratch;  // the step's events as delivery began
 };
 
 // Query shortcuts on the current world's physics.

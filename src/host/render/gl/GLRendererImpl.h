@@ -37,11 +37,18 @@ struct FontTexture {
 // `channels` bytes per texel).
 void uploadMipmaps(int w, int h, int channels, GLenum internalFormat, GLenum format, std::vector<uint8_t> level);
 
+// Size of the low tier's 3-D passes against the frame's (each side).
+inline constexpr float kLowTierSceneScale = 0.75f;
+
 // Per-frame camera facts every pass needs.
 struct View {
     int width = 1, height = 1;
     Mat4 view, projection, viewProj;
-    Vec3 eye, right, up;
+    Vec3 eye, right, up, forward;
+    // Pixels per world unit on the screen: at unit distance along `forward` for a perspective
+    // camera, everywhere for an orthographic one.
+    float pixelsPerUnit = 1;
+    bool orthographic = false;
 };
 
 }  // namespace host::gl
@@ -56,13 +63,19 @@ struct GLRenderer::Impl {
     uint32_t nextId = 1;
     uint64_t frames = 0;
     int drawCalls = 0;
+    int triangles = 0;  // of the mesh draws
 
-    gl::GLTarget target;
-    gl::GLFrameFences fences;  // after the frames presented to the window
+    bool keepFrames = false;  // presented frames stay readable after the window's swap
+    // The frame: composed in `target` (multisampled at the high tier), or in the window itself
+    // (inWindow). The low tier draws its 3-D passes into `sceneTarget`, smaller, and scales them up.
+    gl::GLTarget target, sceneTarget;
+    bool inWindow = false;
+    int frameWidth = 0, frameHeight = 0;  // of the last frame
+    gl::GLFrameFences fences;             // after the frames presented to the window
     gl::GLProgram sky, mesh, sprite, text, overlay;
-    // The low tier's mesh, blob shadow and sky programs. The sky and mesh programs of a tier are
-    // built when the tier first draws.
-    gl::GLProgram meshLow, shadowLow, skyLow;
+    // The low tier's mesh, blob shadow and sky programs, and the one that scales its 3-D passes up. The sky and mesh
+    // programs of a tier are built when the tier first draws.
+    gl::GLProgram meshLow, shadowLow, skyLow, upscale;
     gl::GLProgram* meshProgram = &mesh;
     gl::GLProgram* shadowProgram = &sprite;
     gl::GLProgram* skyProgram = &sky;
@@ -97,7 +110,10 @@ struct GLRenderer::Impl {
     void drawSky(const RenderFrame& f, const gl::View& v);
     // Uniforms of the mesh program that are the same for every draw of the frame.
     void setMeshFrameUniforms(const RenderFrame& f, const gl::View& v);
-    void drawMesh(const MeshDraw& d);
+    // The draw's mesh, or the coarsest of its coarser ones whose outline stays within a pixel of
+    // it at the size the object is seen (low tier only); null when there is none to draw.
+    const gl::GLMesh* meshToDraw(const MeshDraw& d, const gl::View& v) const;
+    void drawMesh(const MeshDraw& d, const gl::View& v);
     void drawOpaque(const RenderFrame& f, const gl::View& v);
     // Transparent meshes and world texts, back to front.
     void drawTransparent(const RenderFrame& f, const gl::View& v);
@@ -105,6 +121,8 @@ struct GLRenderer::Impl {
     void drawParticles(const RenderFrame& f, const gl::View& v);
     void drawWorldText(const gl::View& v, const WorldText& t);
     void drawOverlay(const RenderFrame& f, const gl::View& v);
+    // The low tier's 3-D passes (sceneTarget) scaled up onto the bound framebuffer, w x h.
+    void drawUpscaled(int w, int h);
     void drawOverlayQuad(const gl::View& v, const OverlayQuad& q);
     void drawOverlayText(const gl::View& v, const OverlayText& t);
     // Draws textVertices (6 per glyph) with the font's atlas through `matrix`.

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "host/render/gl/GLRendererImpl.h"
+#include "host/render/Primitives.h"
 #include "host/render/gl/GLShaderSources.h"
 
 namespace host {
@@ -41,6 +42,7 @@ bool GLRenderer::Impl::useTierPrograms() {
         if (!shadowLow.built() && !shadowLow.build("shadow (low)", sh::kSpriteVertex, sh::kShadowLowFragment))
             return false;
         if (!skyLow.built() && !skyLow.build("sky (low)", sh::kSkyVertex, sh::kSkyLowFragment)) return false;
+        if (!upscale.built() && !upscale.build("upscale", sh::kUpscaleVertex, sh::kUpscaleFragment)) return false;
         meshProgram = &meshLow;
         shadowProgram = &shadowLow;
         skyProgram = &skyLow;
@@ -93,9 +95,40 @@ void GLRenderer::Impl::setMeshFrameUniforms(const RenderFrame& f, const gl::View
     mesh.set("uTexture", 0);
 }
 
-void GLRenderer::Impl::drawMesh(const MeshDraw& d) {
+namespace {
+// Largest length of a column of the model matrix: the most the model scales any direction.
+float largestScale(const Mat4& m) {
+    float scale = 0;
+    for (int c = 0; c < 3; ++c) scale = std::max(scale, Vec3{m.m[c][0], m.m[c][1], m.m[c][2]}.magnitude());
+    return scale;
+}
+
+Vec3 originOf(const Mat4& m) { return {m.m[3][0], m.m[3][1], m.m[3][2]}; }
+}  // namespace
+
+const gl::GLMesh* GLRenderer::Impl::meshToDraw(const MeshDraw& d, const gl::View& v) const {
     auto it = meshes.find(d.mesh.value);
-    if (it == meshes.end() || it->second.indexCount == 0) return;
+    if (it == meshes.end()) return nullptr;
+    const gl::GLMesh* chosen = &it->second;
+    if (quality != RenderQuality::Low || !d.coarser[0]) return chosen;
+    // On screen the bounding sphere's radius is `pixels`; a ring of n segments cuts inside the
+    // circle by radius * (1 - cos(pi / n)).
+    const float radius = chosen->radius * largestScale(d.model);
+    const float depth = Vec3::dot(originOf(d.model) - v.eye, v.forward);
+    if (!v.orthographic && depth <= radius) return chosen;
+    const float pixels = radius * v.pixelsPerUnit / (v.orthographic ? 1.0f : depth);
+    for (int level = 1; level < Primitives::kDetailLevels; ++level) {
+        if (pixels * (1.0f - std::cos(kPi / static_cast<float>(Primitives::kDetailSegments[level]))) > 1.0f) break;
+        auto coarser = meshes.find(d.coarser[level - 1].value);
+        if (coarser == meshes.end()) break;
+        chosen = &coarser->second;
+    }
+    return chosen;
+}
+
+void GLRenderer::Impl::drawMesh(const MeshDraw& d, const gl::View& v) {
+    const gl::GLMesh* m = meshToDraw(d, v);
+    if (!m || m->indexCount == 0) return;
     if (d.doubleSided)
         glDisable(GL_CULL_FACE);
     else
@@ -110,9 +143,10 @@ void GLRenderer::Impl::drawMesh(const MeshDraw& d) {
     mesh.set("uEmission", d.emission);
     mesh.set("uRim", d.rim);
     bindTexture(texture(d.texture));
-    glBindVertexArray(it->second.vao);
-    glDrawElements(GL_TRIANGLES, it->second.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(m->vao);
+    glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls;
+    triangles += m->indexCount / 3;
 }
 
 void GLRenderer::Impl::drawOpaque(const RenderFrame& f, const gl::View& v) {
@@ -125,20 +159,17 @@ void GLRenderer::Impl::drawOpaque(const RenderFrame& f, const gl::View& v) {
     // hidden pixels before they are shaded and the ground, under everything, comes last.
     opaqueOrder.clear();
     depths.resize(f.meshes.size());
-    const Vec3 forward = Vec3::cross(v.right, v.up);
     for (std::size_t i = 0; i < f.meshes.size(); ++i) {
         if (isTransparent(f.meshes[i])) continue;
         auto it = meshes.find(f.meshes[i].mesh.value);
         const float radius = it == meshes.end() ? 0.0f : it->second.radius;
         const Mat4& m = f.meshes[i].model;
-        float scale = 0;
-        for (int c = 0; c < 3; ++c) scale = std::max(scale, Vec3{m.m[c][0], m.m[c][1], m.m[c][2]}.magnitude());
-        depths[i] = Vec3::dot(Vec3{m.m[3][0], m.m[3][1], m.m[3][2]} - v.eye, forward) + radius * scale;
+        depths[i] = Vec3::dot(originOf(m) - v.eye, v.forward) + radius * largestScale(m);
         opaqueOrder.push_back(static_cast<uint32_t>(i));
     }
     std::stable_sort(opaqueOrder.begin(), opaqueOrder.end(),
                      [&](uint32_t a, uint32_t b) { return depths[a] < depths[b]; });
-    for (uint32_t i : opaqueOrder) drawMesh(f.meshes[i]);
+    for (uint32_t i : opaqueOrder) drawMesh(f.meshes[i], v);
 }
 
 void GLRenderer::Impl::drawShadows(const RenderFrame& f, const gl::View& v) {
@@ -197,7 +228,7 @@ void GLRenderer::Impl::drawTransparent(const RenderFrame& f, const gl::View& v) 
     setMeshFrameUniforms(f, v);
     for (uint32_t item : order) {
         if (item < f.meshes.size())
-            drawMesh(f.meshes[item]);
+            drawMesh(f.meshes[item], v);
         else
             drawWorldText(v, f.texts[item - f.meshes.size()]);
     }

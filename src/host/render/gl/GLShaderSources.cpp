@@ -118,7 +118,9 @@ void main() {
 )";
 
 // The low tier's mesh program: the same terms lit once per vertex instead of per pixel, and the
-// sRGB curve taken as a square (so the pixel's work is a multiply, a fog mix and a square root).
+// sRGB curve taken as a square (so the pixel's work is a multiply, the fog and a square root). The
+// fog stays per pixel: the distance interpolated across a large face (a floor whose far corners
+// lie in the fog) would fog all of it.
 // On a software rasteriser the per-pixel pow calls are most of a frame.
 const char* const kMeshLowVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -136,11 +138,10 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
-uniform vec3 uFog;
 out vec2 vUv;
 out vec3 vLight;
 out vec3 vAdd;
-out float vFog;
+out vec3 vFromEye;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(uNormalMatrix) * aNormal);
@@ -153,7 +154,7 @@ void main() {
         float edge = 1.0 - clamp(dot(n, toEye), 0.0, 1.0);
         vAdd += edge * edge * edge * uRim * (uAmbientSky + uLightColor * 0.5);
     }
-    vFog = uFog.x * clamp((distance(uCameraPos, world.xyz) - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+    vFromEye = world.xyz - uCameraPos;
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
     gl_Position = uViewProj * world;
 }
@@ -163,14 +164,16 @@ const char* const kMeshLowFragment = R"(
 in vec2 vUv;
 in vec3 vLight;
 in vec3 vAdd;
-in float vFog;
+in vec3 vFromEye;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
+uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
-    vec3 lit = mix(base.rgb * base.rgb * vLight + vAdd, uFogColor, vFog);
+    float fog = uFog.x * clamp((length(vFromEye) - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+    vec3 lit = mix(base.rgb * base.rgb * vLight + vAdd, uFogColor, fog);
     fragColor = vec4(sqrt(max(lit, vec3(0.0))), base.a);
 }
 )";
@@ -313,6 +316,24 @@ void main() {
     fragColor = vec4(c.rgb, c.a * coverage);
     if (fragColor.a <= 0.0) discard;
 }
+)";
+
+// The low tier's 3-D passes scaled up to the frame: one full-screen triangle from gl_VertexID
+// reading the smaller picture with bilinear filtering. On a software rasteriser a plain texture
+// read like this is quicker than the driver's own scaling copy.
+const char* const kUpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
 )";
 
 }  // namespace host::gl::shaders

@@ -17,5 +17,7 @@ extern const char* const kTextVertex;
 extern const char* const kTextFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
+extern const char* const kUpscaleVertex;
+extern const char* const kUpscaleFragment;
 
 }  // namespace host::gl::shaders

@@ -29,13 +29,14 @@ GLTarget::~GLTarget() { release(); }
 
 void GLTarget::release() {
     GLuint fbos[] = {_msFbo, _fbo};
-    GLuint rbs[] = {_msColor, _msDepth, _color, _depth};
+    GLuint rbs[] = {_msColor, _msDepth, _depth};
     glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(4, rbs);
+    glDeleteRenderbuffers(3, rbs);
+    glDeleteTextures(1, &_color);
     _msFbo = _msColor = _msDepth = _fbo = _color = _depth = 0;
 }
 
-bool GLTarget::ensure(int width, int height, int wantedSamples) {
+bool GLTarget::ensure(int width, int height, int wantedSamples, bool depth) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (_maxSamples < 0) {
@@ -45,17 +46,25 @@ bool GLTarget::ensure(int width, int height, int wantedSamples) {
     }
     int samples = std::clamp(wantedSamples, 0, _maxSamples);
     if (samples == 1) samples = 0;
-    if (width == _width && height == _height && samples == _samples && _fbo) return true;
+    if (!depth) samples = 0;
+    if (width == _width && height == _height && samples == _samples && depth == _hasDepth && _fbo) return true;
     release();
     _width = width;
     _height = height;
     _samples = samples;
+    _hasDepth = depth;
 
     glGenFramebuffers(1, &_fbo);
-    _color = makeRenderbuffer(GL_RGBA8, 0, width, height);
+    glGenTextures(1, &_color);
+    glBindTexture(GL_TEXTURE_2D, _color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
-    if (samples == 0) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _color, 0);
+    if (samples == 0 && depth) {
         _depth = makeRenderbuffer(GL_DEPTH24_STENCIL8, 0, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
     }
@@ -91,25 +100,27 @@ void GLTarget::resolve() const {
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-void GLTarget::present(int windowWidth, int windowHeight) const {
+void GLTarget::present(int windowWidth, int windowHeight, GLuint fbo) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
     bool same = windowWidth == _width && windowHeight == _height;
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
 }
 
-void GLTarget::read(std::vector<uint8_t>& rgba) const {
-    const std::size_t row = static_cast<std::size_t>(_width) * 4;
-    rgba.resize(row * _height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+void GLTarget::read(std::vector<uint8_t>& rgba) const { readFramebuffer(_fbo, _width, _height, rgba); }
+
+void readFramebuffer(GLuint fbo, int width, int height, std::vector<uint8_t>& rgba) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    rgba.resize(row * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL returns the bottom row first.
     std::vector<uint8_t> tmp(row);
-    for (int y = 0; y < _height / 2; ++y) {
+    for (int y = 0; y < height / 2; ++y) {
         uint8_t* a = &rgba[static_cast<std::size_t>(y) * row];
-        uint8_t* b = &rgba[static_cast<std::size_t>(_height - 1 - y) * row];
+        uint8_t* b = &rgba[static_cast<std::size_t>(height - 1 - y) * row];
         std::memcpy(tmp.data(), a, row);
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
