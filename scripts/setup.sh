@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libbullet-dev libopenal-dev libstb-dev zlib1g-dev
   fonts-dejavu-core fonts-droid-fallback nlohmann-json3-dev libfmt-dev libboost1.81-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev clang-format-14 python3 xvfb xauth
+  clang-14 libclang-rt-14-dev lld clang-format-14 python3 xvfb xauth
 )
 
 missing=()

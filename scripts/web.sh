@@ -58,23 +58,25 @@ fetch_source() {
     echo "web build: the source package $name cannot be downloaded"; exit 3; }
 }
 
-if [ ! -f "$prefix/lib/libSDL2.a" ]; then
-  fetch_source libsdl2
+build_sdl() {
   rm -rf "$cache/src/SDL2-"*/ "$cache/build/sdl2"
   tar -xf "$cache/src/"libsdl2_*.orig.tar.* -C "$cache/src"
   # SDL's own audio, threads and haptics are not used in the page (OpenAL and rumble go through
-  # the browser's own interfaces, and the game runs on one thread).
+  # the browser's own interfaces, and the game runs on one thread). Its configure checks compile
+  # without linking a wasm program each (a static library's checks): the configuration they find
+  # is the same, and a wasm link is slow.
   emcmake cmake -S "$cache/src/"SDL2-*/ -B "$cache/build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_THREADS=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF >/dev/null
   cmake --build "$cache/build/sdl2" -j "$jobs"
   cmake --install "$cache/build/sdl2" >/dev/null
-fi
+}
 
-if [ ! -f "$prefix/lib/libBulletDynamics.a" ]; then
-  fetch_source bullet
+build_bullet() {
   rm -rf "$cache/src/bullet3-"*/ "$cache/build/bullet"
   tar -xf "$cache/src/"bullet_*.orig.tar.* -C "$cache/src"
+  local src_dir
   src_dir=$(echo "$cache/src/"bullet3-*/)
   emcmake cmake -S "$src_dir" -B "$cache/build/bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
@@ -87,7 +89,33 @@ if [ ! -f "$prefix/lib/libBulletDynamics.a" ]; then
      "$cache/build/bullet/src/BulletCollision/libBulletCollision.a" \
      "$cache/build/bullet/src/LinearMath/libLinearMath.a" "$prefix/lib/"
   (cd "$src_dir/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
+}
+
+# Both sources are fetched first, then the two libraries build side by side: SDL's configure runs
+# its several hundred checks one after another, on one core, while Bullet compiles.
+builds=()
+if [ ! -f "$prefix/lib/libSDL2.a" ]; then
+  fetch_source libsdl2
+  builds+=(build_sdl)
 fi
+if [ ! -f "$prefix/lib/libBulletDynamics.a" ]; then
+  fetch_source bullet
+  builds+=(build_bullet)
+fi
+pids=()
+for b in "${builds[@]}"; do
+  "$b" &
+  pids+=($!)
+done
+built=0
+for i in "${!pids[@]}"; do
+  if wait "${pids[$i]}"; then
+    built=$((built + 1))
+  else
+    echo "web build: ${builds[$i]#build_} failed to build"
+  fi
+done
+[ "$built" -eq "${#builds[@]}" ] || exit 1
 
 # The header-only libraries the game uses, without the rest of /usr/include (the system's C
 # headers must never reach the web compiler).
