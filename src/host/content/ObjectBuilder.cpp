@@ -522,6 +522,20 @@ std::shared_ptr<TemplateData> plainTemplate(Json& doc) {
 }
 
 // Every "template" path of the object entries below `v` (placements sit anywhere in a tree).
+// Pops requested paths off `queue` until one is readable, not skipped and not seen before: true with
+// its normalised form in `path` (now seen), false once the queue is empty.
+bool nextUnseen(std::vector<std::string>& queue, const std::set<std::string, std::less<>>& skip,
+                std::set<std::string, std::less<>>& seen, std::string& path) {
+    while (!queue.empty()) {
+        std::string requested = std::move(queue.back());
+        queue.pop_back();
+        std::string error;
+        if (AssetDatabase::normalizePath(requested, path, error) && !skip.count(path) && seen.insert(path).second)
+            return true;
+    }
+    return false;
+}
+
 void collectPlacements(const Json& v, std::vector<std::string>& out) {
     if (v.is_array()) {
         for (const Json& e : v) collectPlacements(e, out);
@@ -540,12 +554,8 @@ ParsedTemplates parsePlacedTemplates(const TemplateData& scene, const std::strin
     std::set<std::string, std::less<>> seen;
     std::vector<std::string> queue;
     collectPlacements(scene.root, queue);
-    while (!queue.empty()) {
-        std::string requested = std::move(queue.back());
-        queue.pop_back();
-        std::string path, error;
-        if (!AssetDatabase::normalizePath(requested, path, error) || skip.count(path) || !seen.insert(path).second)
-            continue;
+    std::string path, error;
+    while (nextUnseen(queue, skip, seen, path)) {
         auto text = readWhole(assetDir + "/" + path);
         Json doc;
         if (!text || !parseJson(*text, doc, error)) continue;
@@ -582,12 +592,8 @@ std::vector<PreparedAsset> prepareNamedAssets(const TemplateData& scene, const P
     collectAssetNames(scene.root, queue);
     for (auto& [path, data] : templates) collectAssetNames(data->root, queue);
     std::set<std::string, std::less<>> seen;
-    while (!queue.empty()) {
-        std::string requested = std::move(queue.back());
-        queue.pop_back();
-        std::string path, error;
-        if (!AssetDatabase::normalizePath(requested, path, error) || skip.count(path) || !seen.insert(path).second)
-            continue;
+    std::string path, error;
+    while (nextUnseen(queue, skip, seen, path)) {
         if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) {
             // A data asset is built on the main thread; what it names may be made here. A plain
             // object template is made here too: a list of levels names a hundred of them.

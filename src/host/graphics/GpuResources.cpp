@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "host/content/AssetDatabase.h"
+#include "host/graphics/Material.h"
 #include "host/graphics/MeshFilter.h"
 #include "host/render/Renderer.h"
 
@@ -15,6 +16,18 @@ MeshId GpuResources::builtin(Primitives::Kind kind, int detail) {
     MeshId& id = _builtins[static_cast<int>(kind)][detail];
     if (!id) id = _renderer.createMesh(Primitives::make(kind, detail));
     return id;
+}
+
+void GpuResources::applyMaterial(const Material& m, MeshDraw& d) {
+    d.color = m.color();
+    d.texture = texture(m.mainTexture());
+    d.uvOffset = m.mainTextureOffset();
+    d.uvTiling = m.mainTextureScale();
+    d.unlit = m.unlit();
+    d.transparent = m.transparent() || m.color().a < 1.0f;
+    d.doubleSided = m.doubleSided();
+    d.emission = m.emission();
+    d.rim = m.rim();
 }
 
 void GpuResources::coarserFor(const MeshFilter& filter, MeshDraw& draw) {

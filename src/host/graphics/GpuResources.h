@@ -12,6 +12,7 @@
 
 namespace host {
 
+class Material;
 class MeshFilter;
 class Renderer;
 
@@ -32,6 +33,9 @@ public:
     // The texture at `path` below the asset directory, loaded once; none (after one warning from
     // the renderer) when it cannot be read.
     TextureId texture(const std::string& path);
+    // Copies what `material` gives a draw (colour, texture and its placement, lighting flags) into
+    // `draw`, the same for plain and skinned meshes.
+    void applyMaterial(const Material& material, MeshDraw& draw);
     // Frees everything this holds on the renderer.
     void releaseAll();
 

@@ -172,15 +172,7 @@ void RenderSystem::collectMeshes() {
         d.mesh = mesh;
         _resources->coarserFor(*filter, d);
         d.model = r->transform().localToWorldMatrix();
-        d.color = m.color();
-        d.texture = _resources->texture(m.mainTexture());
-        d.uvOffset = m.mainTextureOffset();
-        d.uvTiling = m.mainTextureScale();
-        d.unlit = m.unlit();
-        d.transparent = m.transparent() || m.color().a < 1.0f;
-        d.doubleSided = m.doubleSided();
-        d.emission = m.emission();
-        d.rim = m.rim();
+        _resources->applyMaterial(m, d);
     }
 }
 

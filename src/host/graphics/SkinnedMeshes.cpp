@@ -100,15 +100,7 @@ void SkinnedMeshes::collect(GpuResources& resources, RenderFrame& frame) {
         MeshDraw& d = frame.meshes.emplace_back();
         d.mesh = u.mesh;
         d.model = r->transform().localToWorldMatrix();
-        d.color = m.color();
-        d.texture = resources.texture(m.mainTexture());
-        d.uvOffset = m.mainTextureOffset();
-        d.uvTiling = m.mainTextureScale();
-        d.unlit = m.unlit();
-        d.transparent = m.transparent() || m.color().a < 1.0f;
-        d.doubleSided = m.doubleSided();
-        d.emission = m.emission();
-        d.rim = m.rim();
+        resources.applyMaterial(m, d);
     }
 }
 
