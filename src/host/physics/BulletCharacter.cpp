@@ -88,6 +88,15 @@ MoveResult PhysicsWorld::moveCharacter(BodyId id, Vec3 displacement) {
     Vec3 remaining = displacement;
     Vec3 previousNormal;
     bool recovered = false;
+    {
+        // Every query below stays within the capsule's bounds grown by the displacement and the
+        // skin (slides only shorten what is left); one that leaves them walks the trees itself.
+        btVector3 lo, hi;
+        capsule->getAabb(transform, lo, hi);
+        const btScalar grow = btScalar(displacement.magnitude() + skin) * btScalar(1.001) + btScalar(1e-3);
+        const btVector3 g(grow, grow, grow);
+        _impl->beginMoveCandidates(lo - g, hi + g);
+    }
     if (r->mayOverlap) {
         // Placed rather than moved since the last move: it may stand inside something.
         p = _impl->pushOut(*r, p);
@@ -157,6 +166,7 @@ MoveResult PhysicsWorld::moveCharacter(BodyId id, Vec3 displacement) {
         remaining = slide;
     }
 
+    _impl->endMoveCandidates();
     transform.setOrigin(toBt(p));
     self->setInterpolationWorldTransform(transform);
     _impl->world.updateSingleAabb(self);

@@ -2,6 +2,11 @@
 // bodies whose bounds miss the swept bounds skipped, the rest by Bullet's convex cast), the ledge
 // probe and the push out of penetrations. All honour the character's layer row and ignore
 // triggers, the character itself and pairs set to ignore each other.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
 #include "host/physics/BulletWorld.h"
 #include "host/physics/CapsuleCast.h"
 
@@ -80,11 +85,24 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         auto* shape = static_cast<const btCapsuleShape*>(other->getCollisionShape());
         UprightCapsule still{fromBt(other->getWorldTransform().getOrigin()), float(shape->getRadius()),
                              float(shape->getHalfHeight())};
-        auto c = castUprightCapsule(moving, fromBt(m_convexToWorld - m_convexFromWorld), still);
+        const std::optional<CapsuleContact> c = castOnce(still);
         if (!c || Vec3::dot(c->normal, fromBt(direction)) > -kSlideAlong || c->fraction >= characterFraction) return;
         characterFraction = c->fraction;
         characterHit = other;
         characterContact = *c;
+    }
+
+    // A chick's capsule collider and its controller are one capsule twice, met one after the other:
+    // the cast of a capsule identical to the bit to one cast before in this sweep is taken again.
+    std::optional<CapsuleContact> castOnce(const UprightCapsule& still) const {
+        for (int i = 0; i < castCount; ++i)
+            if (std::memcmp(&casts[i].still, &still, sizeof still) == 0) return casts[i].contact;
+        std::optional<CapsuleContact> c =
+            castUprightCapsule(moving, fromBt(m_convexToWorld - m_convexFromWorld), still);
+        casts[nextCast] = {still, c};
+        nextCast = (nextCast + 1) % kCastMemory;
+        castCount = std::min(castCount + 1, kCastMemory);
+        return c;
     }
 
     // Takes the analytic character hit when it comes first.
@@ -104,6 +122,14 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     mutable float characterFraction = 1.0f;
     mutable const btCollisionObject* characterHit = nullptr;
     mutable CapsuleContact characterContact;
+    // The last casts against other capsules, newest overwriting the oldest.
+    static constexpr int kCastMemory = 4;
+    struct Cast {
+        UprightCapsule still;
+        std::optional<CapsuleContact> contact;
+    };
+    mutable std::array<Cast, kCastMemory> casts;
+    mutable int castCount = 0, nextCast = 0;
 };
 
 // The deepest penetration of the capsule into one collider.
@@ -138,6 +164,32 @@ struct StepRay : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+// A query's walk and a filter of a walk for larger bounds give the same candidates in the same
+// order: a tree node's bounds hold its children's, so a leaf meeting the smaller bounds has every
+// ancestor meeting them too, and the walk order of the leaves does not depend on the bounds. The
+// walk for the move's bounds waits for the first query that needs it (a move of zero length has none).
+void PhysicsWorld::Impl::beginMoveCandidates(const btVector3& lo, const btVector3& hi) {
+    moveVolume = btDbvtVolume::FromMM(lo, hi);
+    moveCandidatesValid = true;
+    moveCandidatesGathered = false;
+}
+
+void PhysicsWorld::Impl::gatherMoveCandidates(const btVector3& lo, const btVector3& hi) {
+    const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+    if (!moveCandidatesValid || !moveVolume.Contain(volume)) {
+        gatherCandidates(lo, hi);
+        return;
+    }
+    if (!moveCandidatesGathered) {
+        gatherCandidates(moveVolume.Mins(), moveVolume.Maxs(), &moveLeaves);
+        moveObjects.assign(candidates.begin(), candidates.end());
+        moveCandidatesGathered = true;
+    }
+    candidates.clear();
+    for (std::size_t i = 0; i < moveLeaves.size(); ++i)
+        if (Intersect(moveLeaves[i]->volume, volume)) candidates.push_back(moveObjects[i]);
+}
+
 CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, Vec3 to) {
     const btCollisionObject* self = r.object.get();
     auto* capsule = static_cast<const btCapsuleShape*>(r.shape.shape.get());
@@ -149,7 +201,7 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
     // rather than by a fat ray down the broadphase trees: both visit the trees in the same order
     // (dynamic set, then static; second child first), the bounds admit every proxy the fat ray
     // does, and the extra ones lie outside the swept capsule, so the same hit comes out cheaper.
-    gatherCandidates(sweep.sweptLo, sweep.sweptHi);
+    gatherMoveCandidates(sweep.sweptLo, sweep.sweptHi);
     for (btCollisionObject* other : candidates) {
         if (sweep.m_closestHitFraction == btScalar(0)) break;  // nothing comes before a start in contact
         if (sweep.needsCollision(other->getBroadphaseHandle()))
@@ -179,7 +231,7 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
         transform.setOrigin(toBt(p));
         btVector3 lo, hi;
         self->getCollisionShape()->getAabb(transform, lo, hi);
-        gatherCandidates(lo, hi);
+        gatherMoveCandidates(lo, hi);
         const UprightCapsule capsule = uprightCapsuleOf(self);
         btScalar deepest = 0;
         btVector3 push(0, 0, 0);

@@ -195,9 +195,11 @@ bool PhysicsWorld::Impl::queryAccepts(const btCollisionObject* object, LayerMask
     return triggers == QueryTriggers::Collide || object->getUserIndex2() != CategoryTrigger;
 }
 
-void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& hi) const {
+void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& hi,
+                                          std::vector<const btDbvtNode*>* leaves) const {
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
     candidates.clear();
+    if (leaves) leaves->clear();
     // Depth first, second child first (the order of Bullet's own tree walks, which the character
     // sweep relies on). Children are tested before they are stacked, so only the nodes that meet
     // the bounds are ever pushed.
@@ -211,6 +213,7 @@ void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& 
             if (node->isleaf()) {
                 auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
                 candidates.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+                if (leaves) leaves->push_back(node);
                 continue;
             }
             if (Intersect(node->childs[0]->volume, volume)) nodeStack.push_back(node->childs[0]);

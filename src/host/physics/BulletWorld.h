@@ -204,8 +204,21 @@ struct PhysicsWorld::Impl {
     void emitEvents();
     Vec3 velocityOf(const btCollisionObject* object) const;
 
-    // Candidate colliders whose bounds meet [lo, hi], from both broadphase trees, into `candidates`.
-    void gatherCandidates(const btVector3& lo, const btVector3& hi) const;
+    // Candidate colliders whose bounds meet [lo, hi], from both broadphase trees, into `candidates`
+    // (and their tree leaves into `leaves` when given).
+    void gatherCandidates(const btVector3& lo, const btVector3& hi,
+                          std::vector<const btDbvtNode*>* leaves = nullptr) const;
+    // One character move gathers its candidates once, for bounds holding all its queries, and each
+    // query filters them; the trees do not change during a move. See BulletCharacterSweep.cpp.
+    void beginMoveCandidates(const btVector3& lo, const btVector3& hi);
+    void endMoveCandidates() { moveCandidatesValid = false; }
+    // As gatherCandidates, from the move's candidates when [lo, hi] lies within their bounds.
+    void gatherMoveCandidates(const btVector3& lo, const btVector3& hi);
+    std::vector<btCollisionObject*> moveObjects;
+    std::vector<const btDbvtNode*> moveLeaves;
+    btDbvtVolume moveVolume;
+    bool moveCandidatesValid = false;     // a move is under way, with bounds moveVolume
+    bool moveCandidatesGathered = false;  // and its walk is in moveObjects and moveLeaves
     // Whether `object` may be reported by a query with this mask and trigger setting.
     static bool queryAccepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers);
 };

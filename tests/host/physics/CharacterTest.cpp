@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -177,6 +179,69 @@ TEST_F(Character, DisabledCharacterCanBePlacedInsideAWall) {
     physics.moveCharacter(c, {-0.01f, 0, 0});
     EXPECT_LE(physics.pose(c).position.x, 2 - 0.5f + 1e-3f);
 }
+
+// A move gathers the colliders near it once and its sweeps and push-outs pick from them: what
+// changed between two moves, and where a push-out takes the capsule beyond the move's reach, must
+// still be met.
+TEST_F(Character, MeetsWhatChangedSinceItsLastMove) {
+    BodyId c = character({0, kFeet, 0});
+    physics.moveCharacter(c, {0.1f, 0, 0});
+    BodyId late = box({1.3f, 1, 0}, {0.2f, 1, 1});  // face at x = 1.1, made after the first move
+    MoveResult r = physics.moveCharacter(c, {1, 0, 0});
+    ASSERT_NE(hitWith(r, late), nullptr);
+    EXPECT_NEAR(physics.pose(c).position.x, 1.1f - 0.5f - kSkin, 3e-3f);
+
+    // Moved out of the way between two moves: no longer met.
+    physics.setPose(late, {1.3f, 1, 5}, Quat::identity());
+    r = physics.moveCharacter(c, {1, 0, 0});
+    EXPECT_EQ(hitWith(r, late), nullptr);
+    EXPECT_NEAR(physics.pose(c).position.x, 1.1f - 0.5f - kSkin + 1, 3e-3f);
+}
+
+TEST_F(Character, SweepsOnFromWhereAPushOutLeftIt) {
+    box({0, 2, -1}, {2, 2, 0.5f});                     // face at z = -0.5
+    BodyId beyond = box({0, 2, 0.75f}, {2, 2, 0.2f});  // face at z = 0.55
+    BodyId c = character({0, kFeet, -0.3f});           // 0.3 m deep into the first wall
+    MoveResult r = physics.moveCharacter(c, {0, 0, 0.05f});
+    // Pushed out to z = 0, beyond where the short move alone would look: the next wall is met.
+    ASSERT_NE(hitWith(r, beyond), nullptr);
+    EXPECT_NEAR(physics.pose(c).position.z, 0.55f - 0.5f - kSkin, 3e-3f);
+}
+
+// Capsules of one shape met by one sweep, one of them a capsule body and a character at the very
+// same place (a chick's collider and controller): each is cast where it stands.
+struct CapsuleRow {
+    const char* name;
+    float pair, lone;  // x of the pair and of the lone capsule
+    bool loneMadeFirst;
+};
+
+class CharacterPastCapsules : public PhysicsFixture, public ::testing::WithParamInterface<CapsuleRow> {};
+
+TEST_P(CharacterPastCapsules, StopsAtTheNearest) {
+    const CapsuleRow& row = GetParam();
+    BodyId lone = row.loneMadeFirst ? character({row.lone, kFeet, 0}) : BodyId{};
+    BodyDesc d;
+    d.shape = ShapeDesc::capsule(0.5f, 2.0f);
+    d.motion = MotionType::Kinematic;
+    d.position = {row.pair, 1 + kFeet, 0};
+    BodyId body = physics.createBody(d);
+    BodyId twin = character({row.pair, kFeet, 0});
+    if (!row.loneMadeFirst) lone = character({row.lone, kFeet, 0});
+    BodyId c = character({0, kFeet, 0});
+    MoveResult r = physics.moveCharacter(c, {6, 0, 0});
+    const bool pairNearer = row.pair < row.lone;
+    EXPECT_NEAR(physics.pose(c).position.x, std::min(row.pair, row.lone) - 1 - kSkin, 3e-3f);
+    EXPECT_EQ(hitWith(r, lone) != nullptr, !pairNearer);
+    EXPECT_EQ(hitWith(r, body) != nullptr || hitWith(r, twin) != nullptr, pairNearer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CharacterPastCapsules,
+                         ::testing::Values(CapsuleRow{"PairNearer", 2.0f, 3.5f, false},
+                                           CapsuleRow{"LoneNearer", 3.5f, 2.0f, false},
+                                           CapsuleRow{"PairNearerLoneMadeFirst", 2.0f, 3.5f, true},
+                                           CapsuleRow{"LoneNearerAndMadeFirst", 3.5f, 2.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace physics_test
