@@ -22,7 +22,9 @@ std::uint8_t CharacterController::move(Vec3 displacement) {
     _syncedPosition = pos;
     if (r.hitCount > 0) {
         Ref<CharacterController> self(this);
-        auto receivers = PhysicsSystem::receiversOf(gameObject());
+        // A pooled list: a hook may move another controller, which then takes a list of its own.
+        std::vector<Ref<Behaviour>> receivers = s.takeReceiverList();
+        PhysicsSystem::receiversOf(gameObject(), receivers);
         for (int i = 0; i < r.hitCount && self; ++i) {
             const ControllerHit& h = r.hits[std::size_t(i)];
             Collider* other = s.colliderOf(h.userData);
@@ -41,6 +43,7 @@ std::uint8_t CharacterController::move(Vec3 displacement) {
             for (auto& rcv : receivers)
                 if (rcv && otherRef) BehaviourHooks::controllerHit(*rcv, hit);
         }
+        s.giveBack(std::move(receivers));
     }
     return _flags;
 }
