@@ -132,12 +132,13 @@ void SkinnedMeshRenderer::buildFromParts() {
     std::vector<Mat4> poses(_bones.size(), Mat4::identity());
     for (std::size_t i = 0; i < _bones.size(); ++i)
         if (Transform* bone = _bones[i].get()) poses[i] = poseInRenderer(*bone);
-    PartsMesh built = buildPartsMesh(_parts, poses);
+    std::shared_ptr<const MeshData> mesh;
+    PartsMesh built = RenderSystem::of(world()).skinnedMeshes().buildShared(_parts, poses, mesh);
     for (const std::string& why : built.refused)
         Log::warning("[SkinnedMeshRenderer::buildFromParts] '" + gameObject().name() + "': a part was left out (" +
                      why + ")");
     _boneWeights = std::move(built.weights);
-    _sharedMesh = std::make_shared<const MeshData>(std::move(built.mesh));
+    _sharedMesh = std::move(mesh);
     bindCurrentPose();
 }
 

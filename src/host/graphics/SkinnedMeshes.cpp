@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/graphics/GpuResources.h"
 #include "host/graphics/SkinnedMeshRenderer.h"
@@ -41,6 +42,13 @@ struct Frustum {
     }
 };
 
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool samePart(const SkinnedPart& a, const SkinnedPart& b) {
+    return a.bone == b.bone && a.mesh == b.mesh && a.segments == b.segments && sameBits(a.position, b.position) &&
+           sameBits(a.rotation, b.rotation) && sameBits(a.scale, b.scale);
+}
+
 float largestScale(const Mat4& m) {
     float s = 0;
     for (int c = 0; c < 3; ++c) s = std::max(s, m.m[c][0] * m.m[c][0] + m.m[c][1] * m.m[c][1] + m.m[c][2] * m.m[c][2]);
@@ -48,6 +56,9 @@ float largestScale(const Mat4& m) {
 }
 
 }  // namespace
+
+SkinnedMeshes::SkinnedMeshes() = default;
+SkinnedMeshes::~SkinnedMeshes() = default;
 
 void SkinnedMeshes::enlist(SkinnedMeshRenderer& r) {
     auto at = std::lower_bound(_renderers.begin(), _renderers.end(), &r,
@@ -102,6 +113,28 @@ void SkinnedMeshes::collect(GpuResources& resources, RenderFrame& frame) {
         d.model = r->transform().localToWorldMatrix();
         resources.applyMaterial(m, d);
     }
+}
+
+PartsMesh SkinnedMeshes::buildShared(std::span<const SkinnedPart> parts, std::span<const Mat4> bonePoses,
+                                     std::shared_ptr<const MeshData>& mesh) {
+    std::erase_if(_built, [](const Built& b) { return b.mesh.expired(); });
+    for (const Built& b : _built) {
+        if (b.parts.size() != parts.size() || b.poses.size() != bonePoses.size()) continue;
+        if (!std::equal(parts.begin(), parts.end(), b.parts.begin(), samePart)) continue;
+        if (!bonePoses.empty() && std::memcmp(bonePoses.data(), b.poses.data(), bonePoses.size_bytes()) != 0) continue;
+        mesh = b.mesh.lock();
+        PartsMesh out;
+        out.weights = b.weights;
+        out.refused = b.refused;
+        return out;
+    }
+    PartsMesh built = buildPartsMesh(parts, bonePoses);
+    auto shared = std::make_shared<const MeshData>(std::move(built.mesh));
+    built.mesh = {};
+    _built.push_back(
+        {{parts.begin(), parts.end()}, {bonePoses.begin(), bonePoses.end()}, shared, built.weights, built.refused});
+    mesh = std::move(shared);
+    return built;
 }
 
 void SkinnedMeshes::setRenderer(Renderer* renderer) {

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "host/graphics/SkinnedParts.h"
 #include "host/render/RenderFrame.h"
 
 namespace host {
@@ -17,7 +21,8 @@ class SkinnedMeshRenderer;
 
 class SkinnedMeshes {
 public:
-    SkinnedMeshes() = default;
+    SkinnedMeshes();
+    ~SkinnedMeshes();
     SkinnedMeshes(const SkinnedMeshes&) = delete;
     SkinnedMeshes& operator=(const SkinnedMeshes&) = delete;
 
@@ -40,6 +45,12 @@ public:
     void forget(const SkinnedMeshRenderer& renderer);
     void releaseAll();
 
+    // buildPartsMesh, with the rest mesh shared by every body built from the same parts over the
+    // same bone poses (to the bit), so that a crowd of one kind skins from one mesh in the cache.
+    // The mesh comes back in `mesh`; the weights and refused parts as buildPartsMesh gives them.
+    PartsMesh buildShared(std::span<const SkinnedPart> parts, std::span<const Mat4> bonePoses,
+                          std::shared_ptr<const MeshData>& mesh);
+
 private:
     struct Uploaded {
         MeshId mesh;
@@ -51,6 +62,16 @@ private:
     std::vector<SkinnedMeshRenderer*> _renderers;
     std::vector<SkinnedMeshRenderer*> _visible;
     std::unordered_map<std::int64_t, Uploaded> _uploaded;  // by the renderer's instance id
+
+    // Rest meshes built from parts, kept while a body uses them.
+    struct Built {
+        std::vector<SkinnedPart> parts;
+        std::vector<Mat4> poses;
+        std::weak_ptr<const MeshData> mesh;
+        std::vector<BoneWeight> weights;
+        std::vector<std::string> refused;
+    };
+    std::vector<Built> _built;
 };
 
 }  // namespace host

@@ -180,4 +180,45 @@ TEST_F(PartsBody, PartsRideTheirBonesAndUnknownShapesAreLeftOut) {
     for (std::size_t v = 0; v < 24; ++v) expectNear(posed.positions[v], r->sharedMesh()->positions[v], "body");
 }
 
+// Bodies built from the same parts over the same rest poses skin from one rest mesh; each still
+// poses its own vertices and reports its own left-out parts.
+TEST_F(PartsBody, BodiesOfOneKindShareOneRestMesh) {
+    auto makeBody = [&](const char* name, float legX) {
+        GameObject* body = make(name);
+        Transform* leg = &make("Leg", &body->transform())->transform();
+        leg->setLocalPosition({legX, -0.5f, 0});
+        auto* r = body->addComponent<SkinnedMeshRenderer>();
+        r->bones() = {&body->transform(), leg};
+        r->_parts = {{0, "Cube", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 12},
+                     {1, "Cube", {0, -0.5f, 0}, {0, 0, 0}, {0.2f, 1, 0.2f}, 12},
+                     {1, "Teapot", {}, {}, {1, 1, 1}, 12}};
+        r->buildFromParts();
+        return std::pair{r, leg};
+    };
+    auto [first, firstLeg] = makeBody("First", 0.2f);
+    auto [second, secondLeg] = makeBody("Second", 0.2f);
+    auto [other, otherLeg] = makeBody("Other", 0.25f);  // the leg hangs elsewhere at rest
+    ASSERT_NE(first->sharedMesh(), nullptr);
+    EXPECT_EQ(first->sharedMesh(), second->sharedMesh());
+    EXPECT_NE(first->sharedMesh(), other->sharedMesh());
+    EXPECT_EQ(second->boneWeights().size(), first->sharedMesh()->positions.size());
+    EXPECT_NEAR(other->sharedMesh()->positions[24].x - first->sharedMesh()->positions[24].x, 0.05f, 1e-6f);
+    const std::string leftOut = "a part was left out (shape 'Teapot')";
+    EXPECT_EQ(log().count(LogLevel::Warning, "[SkinnedMeshRenderer::buildFromParts] 'Second': " + leftOut), 1)
+        << log().dump();
+
+    // One body bends its leg; the other stays at rest, and so does the mesh they share.
+    const MeshData rest = *first->sharedMesh();
+    firstLeg->setLocalEulerAngles({-90, 0, 0});
+    first->updateSkin();
+    second->updateSkin();
+    for (std::size_t v = 24; v < 48; ++v) {
+        expectNear(second->skinnedMesh().positions[v], rest.positions[v], "second at rest");
+        expectNear(first->sharedMesh()->positions[v], rest.positions[v], "shared mesh unchanged");
+    }
+    float front = -1e9f;
+    for (std::size_t v = 24; v < 48; ++v) front = std::max(front, first->skinnedMesh().positions[v].z);
+    EXPECT_NEAR(front, 1.0f, 1e-4f);
+}
+
 }  // namespace
