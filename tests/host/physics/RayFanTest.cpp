@@ -36,6 +36,10 @@ protected:
             EXPECT_NEAR(fan->distance, single->distance, 1e-5f) << deg;
             EXPECT_EQ(fan->body, single->body) << deg;
             EXPECT_NEAR(Vec3::distance(fan->normal, single->normal), 0.0f, 1e-4f) << deg;
+            // Both end in the same exact primitive test: the same answer to the bit.
+            EXPECT_EQ(fan->distance, single->distance) << deg;
+            EXPECT_EQ(fan->normal, single->normal) << deg;
+            EXPECT_EQ(fan->point, single->point) << deg;
         }
     }
 };
