@@ -1,9 +1,10 @@
 // The collision queries of character moves: the capsule sweep (other characters cast analytically,
-// bodies whose bounds miss the swept bounds skipped, the rest by Bullet's convex cast), the ledge
-// probe and the push out of penetrations. All honour the character's layer row and ignore
-// triggers, the character itself and pairs set to ignore each other.
+// bodies whose bounds miss the swept bounds or that the sweep clears skipped, the rest by Bullet's
+// convex cast), the ledge probe and the push out of penetrations. All honour the character's layer
+// row and ignore triggers, the character itself and pairs set to ignore each other.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -19,6 +20,10 @@ constexpr float kRecoverSlop = 0.001f;  // metres added to each push out of a co
 constexpr float kSlideAlong = 1e-3f;    // |cos| below which a contact is slid along, not hit
 constexpr float kGapSlack = 1e-4f;      // metres; pairs at least this far apart skip the pair test
 constexpr float kBoundsSlack = 1e-3f;   // metres added to a capsule's bounds before they rule it out
+// Bullet's convex cast reports a contact only where the shapes come within a millimetre
+// (btContinuousConvexCollision); a collider kept clear by ten times that along the whole sweep
+// cannot be hit, so it skips the cast.
+constexpr float kSweepClearance = 1e-2f;
 
 bool blocksCharacter(const btCollisionObject* self, const btCollisionObject* other) {
     return other != self && other->getUserIndex2() != CategoryTrigger && self->checkCollideWith(other);
@@ -26,7 +31,7 @@ bool blocksCharacter(const btCollisionObject* self, const btCollisionObject* oth
 
 // Closest solid hit of the swept capsule. Other characters are cast analytically in needsCollision
 // (upright capsules, far cheaper than a convex cast), other bodies whose bounds miss the swept
-// bounds are skipped, and the rest go to Bullet's convex cast.
+// bounds or that stay clear of the whole sweep are skipped, and the rest go to Bullet's convex cast.
 struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     CharacterSweep(const btCollisionObject* self, const btCapsuleShape* capsule, const btVector3& from,
                    const btVector3& to)
@@ -39,6 +44,12 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         hi1.setMax(hi2);
         sweptLo = lo1;
         sweptHi = hi1;
+        // The upright capsule about the middle of the sweep that holds the capsule all along it:
+        // wider by half the level part of the motion, longer by half its rise or fall.
+        const Vec3 motion = fromBt(to - from);
+        swept = {fromBt((from + to) * btScalar(0.5)),
+                 moving.radius + 0.5f * std::sqrt(motion.x * motion.x + motion.z * motion.z),
+                 moving.halfSegment + 0.5f * std::fabs(motion.y)};
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -50,7 +61,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         }
         btVector3 lo, hi;
         other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
-        return TestAabbAgainstAabb2(sweptLo, sweptHi, lo, hi);
+        return TestAabbAgainstAabb2(sweptLo, sweptHi, lo, hi) && gapLowerBound(swept, other) <= kSweepClearance;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
@@ -117,6 +128,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self;
     btVector3 direction;
     UprightCapsule moving;
+    UprightCapsule swept;  // holds every place of `moving` along the sweep
     btVector3 sweptLo, sweptHi;
     // needsCollision is const: the analytic results are bookkeeping of this one query.
     mutable float characterFraction = 1.0f;

@@ -243,5 +243,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, CharacterPastCapsules,
                                            CapsuleRow{"LoneNearerAndMadeFirst", 3.5f, 2.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Sweeps leave out the colliders they stay clear of all along; what they reach anywhere along a
+// long or a falling sweep is still met.
+struct SweepRow {
+    const char* name;
+    Vec3 boxCentre;
+    float yaw;  // degrees
+    Vec3 half;
+    Vec3 move;
+    bool hits;
+};
+
+class CharacterSweepPast : public PhysicsFixture, public ::testing::WithParamInterface<SweepRow> {};
+
+TEST_P(CharacterSweepPast, MeetsOnlyWhatItReaches) {
+    const SweepRow& row = GetParam();
+    BodyDesc d;
+    d.shape = ShapeDesc::box(row.half);
+    d.position = row.boxCentre;
+    d.rotation = Quat::euler(0, row.yaw, 0);
+    BodyId box = physics.createBody(d);
+    BodyId c = character({0, 1, 0});  // feet a metre above the floor
+    const MoveResult r = physics.moveCharacter(c, row.move);
+    EXPECT_EQ(hitWith(r, box) != nullptr, row.hits);
+    const float travelled = (physics.pose(c).position - Vec3{0, 1, 0}).magnitude();
+    if (row.hits)
+        EXPECT_LT(travelled, row.move.magnitude() - 0.1f);
+    else
+        EXPECT_NEAR(travelled, row.move.magnitude(), 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CharacterSweepPast,
+                         ::testing::Values(
+                             // A corner at x = 3.5 met only near the end of a 5 m sweep.
+                             SweepRow{"FarCornerAtTheEnd", {4.2071f, 2, 0}, 45, {0.5f, 1, 0.5f}, {5, 0, 0}, true},
+                             SweepRow{"FarCornerNotReached", {4.2071f, 2, 0}, 45, {0.5f, 1, 0.5f}, {2.9f, 0, 0}, false},
+                             // Beside the path, its bounds over the path's but its faces 3 cm clear of the capsule.
+                             SweepRow{"TurnedBoxBeside", {2, 2, 1.2371f}, 45, {0.5f, 1, 0.5f}, {4, 0, 0}, false},
+                             SweepRow{"TurnedBoxGrazed", {2, 2, 1.1571f}, 45, {0.5f, 1, 0.5f}, {4, 0, 0}, true},
+                             // A long fall met half a metre down by a low block on the floor.
+                             SweepRow{"FallOntoABlock", {0, 0.25f, 0}, 0, {1, 0.25f, 1}, {0, -8, 0}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace physics_test
