@@ -33,30 +33,53 @@ template <class Base> struct Filtered : Base {
     }
 };
 
+// A primitive shape's type and sizes (box half extents, or radius and half height as x and y);
+// false for other shapes.
+bool primitiveOf(const btCollisionShape* shape, int& type, Vec3& size) {
+    type = shape->getShapeType();
+    switch (type) {
+        case BOX_SHAPE_PROXYTYPE:
+            size = fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin());
+            return true;
+        case SPHERE_SHAPE_PROXYTYPE:
+            size = {float(static_cast<const btSphereShape*>(shape)->getRadius()), 0, 0};
+            return true;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            size = {float(capsule->getRadius()), float(capsule->getHalfHeight()), 0};
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// A ray from `origin` along `delta`, both in the primitive's frame.
+std::optional<ShapeRayHit> rayLocal(int type, Vec3 size, Vec3 origin, Vec3 delta) {
+    switch (type) {
+        case BOX_SHAPE_PROXYTYPE:
+            return rayBox(origin, delta, size);
+        case SPHERE_SHAPE_PROXYTYPE:
+            return raySphere(origin, delta, size.x);
+        default:
+            return rayCapsule(origin, delta, size.x, size.y);
+    }
+}
+
+// A hit's normal in the world, as queries report it.
+Vec3 worldNormal(const btMatrix3x3& basis, Vec3 local) { return fromBt(basis * toBt(local)).normalized(); }
+
 // Whether a ray hits a primitive shape (exactly, without a convex cast): 1 or 0, and -1 for other
 // shapes, left to Bullet.
 int rayPrimitive(const btCollisionObject* object, const btVector3& from, const btVector3& to, btScalar& fraction,
                  btVector3& normal) {
-    const btCollisionShape* shape = object->getCollisionShape();
+    int type;
+    Vec3 size;
+    if (!primitiveOf(object->getCollisionShape(), type, size)) return -1;
     const btTransform& t = object->getWorldTransform();
     const Vec3 origin = fromBt(t.invXform(from));
     const Vec3 delta = fromBt((to - from) * t.getBasis());  // row vector times basis: inverse rotation
-    std::optional<ShapeRayHit> hit;
-    switch (shape->getShapeType()) {
-        case BOX_SHAPE_PROXYTYPE:
-            hit = rayBox(origin, delta, fromBt(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin()));
-            break;
-        case SPHERE_SHAPE_PROXYTYPE:
-            hit = raySphere(origin, delta, float(static_cast<const btSphereShape*>(shape)->getRadius()));
-            break;
-        case CAPSULE_SHAPE_PROXYTYPE: {
-            auto* capsule = static_cast<const btCapsuleShape*>(shape);
-            hit = rayCapsule(origin, delta, float(capsule->getRadius()), float(capsule->getHalfHeight()));
-            break;
-        }
-        default:
-            return -1;
-    }
+    const std::optional<ShapeRayHit> hit = rayLocal(type, size, origin, delta);
     if (!hit) return 0;
     fraction = hit->fraction;
     normal = t.getBasis() * toBt(hit->normal);
@@ -259,34 +282,45 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAn
     m.fanCosLimit = cone ? std::cos(limit) : -2.0f;
     const btVector3 r(reach, reach, reach);
     m.gatherCandidates(toBt(origin) - r, toBt(origin) + r);
+    const btVector3 from = toBt(origin);
     for (const btCollisionObject* object : m.candidates) {
         if (!Impl::queryAccepts(object, mask, triggers)) continue;
-        switch (object->getCollisionShape()->getShapeType()) {
-            case BOX_SHAPE_PROXYTYPE:
-            case SPHERE_SHAPE_PROXYTYPE:
-            case CAPSULE_SHAPE_PROXYTYPE: {
-                btVector3 lo, hi;
-                object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
-                // A little wider than the bounds' half diagonal, so rounding never drops a grazing hit.
-                const btScalar radius = (hi - lo).length() * btScalar(0.5) * btScalar(1.001) + btScalar(1e-4);
-                const btVector3 centre = (lo + hi) * btScalar(0.5);
-                if (cone) {
-                    // A ray d within `limit` of the axis hits the sphere only if the angle from d to
-                    // the centre is at most asin(radius / distance); so the centre lies within
-                    // limit + that angle of the axis.
-                    const Vec3 w = fromBt(centre) - origin;
-                    const float distance = w.magnitude();
-                    if (distance > float(radius)) {
-                        const float toAxis = std::acos(std::clamp(Vec3::dot(w / distance, m.fanAxis), -1.0f, 1.0f));
-                        if (toAxis > limit + std::asin(float(radius) / distance)) continue;
-                    }
-                }
-                m.fanObjects.push_back({object, centre, radius * radius});
-                break;
-            }
-            default:
-                m.fanFallback = true;
+        Impl::FanObject f;
+        if (!primitiveOf(object->getCollisionShape(), f.shapeType, f.size)) {
+            m.fanFallback = true;
+            continue;
         }
+        btVector3 lo, hi;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+        // A little wider than the bounds' half diagonal, so rounding never drops a grazing hit.
+        const btScalar radius = (hi - lo).length() * btScalar(0.5) * btScalar(1.001) + btScalar(1e-4);
+        const btVector3 centre = (lo + hi) * btScalar(0.5);
+        if (cone) {
+            // A ray d within `limit` of the axis hits the sphere only if the angle from d to the
+            // centre is at most asin(radius / distance); so the centre lies within limit + that
+            // angle of the axis.
+            const Vec3 w = fromBt(centre) - origin;
+            const float distance = w.magnitude();
+            if (distance > float(radius)) {
+                const float toAxis = std::acos(std::clamp(Vec3::dot(w / distance, m.fanAxis), -1.0f, 1.0f));
+                if (toAxis > limit + std::asin(float(radius) / distance)) continue;
+            }
+        }
+        const btTransform& t = object->getWorldTransform();
+        f.object = object;
+        f.centre = centre;
+        f.radius2 = radius * radius;
+        f.basis = t.getBasis();
+        f.localOrigin = fromBt(t.invXform(from));  // as rayPrimitive finds it for every ray
+        f.body = m.idOf(object);
+        f.userData = m.recordOf(object)->userData;
+        if (f.shapeType == BOX_SHAPE_PROXYTYPE)
+            for (int face = 0; face < 6; ++face) {
+                Vec3 n;  // as rayBox gives it
+                n[face / 2] = face % 2 ? -1.0f : 1.0f;
+                f.faceNormals[face] = worldNormal(f.basis, n);
+            }
+        m.fanObjects.push_back(f);
     }
 }
 
@@ -300,26 +334,34 @@ std::optional<RayHit> PhysicsWorld::fanRaycast(Vec3 direction, float maxDistance
         return raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
     const btVector3 from = toBt(m.fanOrigin), to = toBt(m.fanOrigin + unit * maxDistance);
     const btVector3 along = toBt(unit);
-    const btCollisionObject* best = nullptr;
-    btScalar bestFraction = 1;
-    btVector3 bestNormal(0, 0, 0);
+    const Impl::FanObject* best = nullptr;
+    float bestFraction = 1;
+    Vec3 bestNormal;  // in the best collider's frame
     for (const Impl::FanObject& candidate : m.fanObjects) {
         // The segment's closest point to the sphere's centre lies outside the sphere: no hit.
         const btVector3 toCentre = candidate.centre - from;
         const btScalar t = std::clamp(toCentre.dot(along), btScalar(0), btScalar(maxDistance));
         if ((toCentre - along * t).length2() > candidate.radius2) continue;
-        const btCollisionObject* object = candidate.object;
-        btScalar f;
-        btVector3 n;
-        if (rayPrimitive(object, from, to, f, n) == 1 && f < bestFraction) {
-            bestFraction = f;
-            bestNormal = n;
-            best = object;
+        // rayPrimitive, from what the fan copied.
+        const Vec3 delta = fromBt((to - from) * candidate.basis);
+        const std::optional<ShapeRayHit> hit =
+            rayLocal(candidate.shapeType, candidate.size, candidate.localOrigin, delta);
+        if (hit && hit->fraction < bestFraction) {
+            bestFraction = hit->fraction;
+            bestNormal = hit->normal;
+            best = &candidate;
         }
     }
     if (!best) return std::nullopt;
-    float d = float(bestFraction) * maxDistance;
-    return RayHit{m.fanOrigin + unit * d, fromBt(bestNormal).normalized(), d, m.idOf(best), m.recordOf(best)->userData};
+    Vec3 normal;
+    if (best->shapeType == BOX_SHAPE_PROXYTYPE) {
+        const int axis = bestNormal.x != 0 ? 0 : bestNormal.y != 0 ? 1 : 2;
+        normal = best->faceNormals[axis * 2 + (bestNormal[axis] < 0 ? 1 : 0)];
+    } else {
+        normal = worldNormal(best->basis, bestNormal);
+    }
+    float d = bestFraction * maxDistance;
+    return RayHit{m.fanOrigin + unit * d, normal, d, best->body, best->userData};
 }
 
 std::size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "PhysicsFixture.h"
@@ -40,6 +41,7 @@ protected:
             EXPECT_EQ(fan->distance, single->distance) << deg;
             EXPECT_EQ(fan->normal, single->normal) << deg;
             EXPECT_EQ(fan->point, single->point) << deg;
+            EXPECT_EQ(fan->userData, single->userData) << deg;
         }
     }
 };
@@ -87,6 +89,27 @@ TEST_F(RayFanTest, AMeshColliderInReachFallsBackToRayCasts) {
     m.position = {0, 0, 4};
     physics.createBody(m);
     expectSameAsRaycast({0, 0.5f, 0}, 6.0f, kAllLayers);
+}
+
+// Turned and tilted boxes, whose face normals the fan works out once for all its rays, and the
+// user data of what is hit.
+TEST_F(RayFanTest, TurnedBoxesGiveTheSingleRaysAnswers) {
+    const Vec3 turns[] = {{0, 30, 0}, {0, 45, 0}, {0, 137, 0}, {20, 200, 10}, {-35, 290, 60}, {90, 0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        const float a = float(i) * 60.0f * kDeg2Rad;
+        BodyDesc d;
+        d.shape = ShapeDesc::box({0.4f + 0.1f * float(i), 0.6f, 0.3f});
+        d.position = {3 * std::sin(a), 0.5f, 3 * std::cos(a)};
+        d.rotation = Quat::euler(turns[i].x, turns[i].y, turns[i].z);
+        d.userData = 100 + std::uint64_t(i);
+        physics.createBody(d);
+    }
+    expectSameAsRaycast({0, 0.5f, 0}, 6.0f, kAllLayers);
+    expectSameAsRaycast({0.3f, 0.2f, -0.4f}, 4.0f, kAllLayers);
+    physics.beginRayFan({0, 0.5f, 0}, 6.0f, kAllLayers);
+    auto hit = physics.fanRaycast({0, 0, 1}, 6.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->userData, 100u);
 }
 
 }  // namespace
