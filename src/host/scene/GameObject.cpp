@@ -1,6 +1,7 @@
 #include "host/scene/GameObject.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "host/core/TypeRegistry.h"
 #include "host/scene/World.h"
@@ -22,11 +23,20 @@ bool GameObject::parentActive() const {
     return !p || p->gameObject().activeInHierarchy();
 }
 
-bool GameObject::activeInHierarchy() const { return _activeSelf && parentActive(); }
+void GameObject::refreshActiveInHierarchy() {
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->_activeInHierarchy = go->_activeSelf && go->parentActive();
+        for (Transform* child : go->_transform->children()) stack.push_back(&child->gameObject());
+    }
+}
 
 void GameObject::setActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    refreshActiveInHierarchy();
     _world->refreshActive(*this);
 }
 

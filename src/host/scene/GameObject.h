@@ -29,7 +29,9 @@ public:
     void setLayer(int layer) { _layer = layer; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Active itself and every ancestor too; kept up to date by setActive and reparenting, since
+    // every behaviour's every hook asks.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     // Runs onEnable / onDisable (and a pending creation hook) of the behaviours whose state changes.
     void setActive(bool active);
 
@@ -62,12 +64,15 @@ private:
     // Detaches a destroyed component (its memory is kept by the world until the end of the frame).
     std::unique_ptr<Component> detach(Component* c);
     bool parentActive() const;
+    // Works activeInHierarchy out again for this object and its descendants.
+    void refreshActiveInHierarchy();
 
     World* _world;
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     int _sceneId = 0;
     bool _destroyQueued = false;
     Transform* _transform = nullptr;

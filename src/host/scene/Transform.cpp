@@ -82,6 +82,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = gameObject().activeInHierarchy();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    gameObject().refreshActiveInHierarchy();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);

@@ -232,6 +232,7 @@ void World::destroyObjectNow(GameObject& root) {
         auto& siblings = p->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root.transform()), siblings.end());
         root.transform()._parent = nullptr;
+        root.refreshActiveInHierarchy();
     }
     for (GameObject* go : subtree) {
         forEachSystem([&](WorldSystem& s) { s.onObjectDestroyed(*this, *go); });

@@ -1,6 +1,9 @@
 // Hook order of the frame loop, destroy semantics and Ref liveness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -215,6 +218,46 @@ TEST_F(WorldLifecycle, TimeScaleScalesGameTimeNotRealTime) {
     EXPECT_NEAR(world().time().unscaledTime, 1.0, 1e-6);
     EXPECT_EQ(world().time().frameCount, 60);
     EXPECT_NEAR(world().time().fixedTime, 0.5, 0.02 + 1e-6);
+}
+
+// activeInHierarchy is kept rather than walked: after each change of an object's own flag or of
+// where it hangs, every object of the tree must answer what the walk up its ancestors says.
+TEST_F(WorldLifecycle, ActiveInHierarchyFollowsEveryChange) {
+    host::GameObject* a = make("A");
+    host::GameObject* b = make("B", &a->transform());
+    host::GameObject* c = make("C", &b->transform());
+    host::GameObject* d = make("D", &c->transform());
+    host::GameObject* other = make("Other");
+    std::vector<host::GameObject*> all{a, b, c, d, other};
+    auto walk = [](const host::GameObject* go) {
+        for (const host::Transform* t = &go->transform(); t; t = t->parent())
+            if (!t->gameObject().activeSelf()) return false;
+        return true;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"B off", [&] { b->setActive(false); }},
+        {"D off", [&] { d->setActive(false); }},
+        {"B on", [&] { b->setActive(true); }},
+        {"other off", [&] { other->setActive(false); }},
+        {"C under the inactive other", [&] { c->transform().setParent(&other->transform()); }},
+        {"D on under it", [&] { d->setActive(true); }},
+        {"other on", [&] { other->setActive(true); }},
+        {"A off", [&] { a->setActive(false); }},
+        {"C back under B", [&] { c->transform().setParent(&b->transform()); }},
+        {"C to the root", [&] { c->transform().setParent(nullptr); }},
+        {"B destroyed",
+         [&] {
+             all.erase(std::find(all.begin(), all.end(), b));
+             world().destroy(b);
+             frames(1);
+         }},
+        {"A on", [&] { a->setActive(true); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        for (host::GameObject* go : all) EXPECT_EQ(go->activeInHierarchy(), walk(go)) << name << ": " << go->name();
+    }
+    EXPECT_TRUE(d->activeInHierarchy());
 }
 
 }  // namespace
