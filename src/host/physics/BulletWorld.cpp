@@ -186,6 +186,14 @@ void PhysicsWorld::step(float dt) {
 
 const std::vector<ContactEvent>& PhysicsWorld::contacts() const { return _impl->events; }
 
+StepStats PhysicsWorld::stepStats() const {
+    StepStats s;
+    s.broadphasePairs = std::size_t(_impl->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+    s.manifolds = std::size_t(_impl->dispatcher.getNumManifolds());
+    s.touchingPairs = _impl->previousPairs.size();
+    return s;
+}
+
 const LayerTable& PhysicsWorld::layers() const { return *_impl->layers; }
 
 void PhysicsWorld::useLayers(LayerTable& table) {

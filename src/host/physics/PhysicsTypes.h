@@ -153,6 +153,15 @@ struct MoveResult {
     bool has(CollisionFlags f) const { return (flags & f) != 0; }
 };
 
+// What the last step handled, for benchmarks: pairs the broadphase admitted (their bounds overlap
+// and the pair filter keeps them), contact manifolds the narrow phase keeps for them, and pairs
+// touching after the step.
+struct StepStats {
+    std::size_t broadphasePairs = 0;
+    std::size_t manifolds = 0;
+    std::size_t touchingPairs = 0;
+};
+
 struct RayHit {
     Vec3 point;
     Vec3 normal;

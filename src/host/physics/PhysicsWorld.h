@@ -44,6 +44,7 @@ public:
     void step(float dt);
     // Events of the last step, ordered by pair (lower body index first).
     const std::vector<ContactEvent>& contacts() const;
+    StepStats stepStats() const;
 
     // --- layers: the world's own table, or one it shares (a context's) from useLayers on. A change
     // of a shared table's matrix made elsewhere takes effect at the next step.
