@@ -38,6 +38,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (both == CategoryStatic) return false;
     if ((both & CategoryStatic) && (both & (CategoryTrigger | CategoryCharacter))) return false;
     if (c0 == c1 && (c0 == CategoryTrigger || c0 == CategoryCharacter)) return false;
+    if (!(both & (CategoryDynamic | CategoryTrigger)))
+        return reportsContacts(static_cast<const btCollisionObject*>(p0->m_clientObject)) ||
+               reportsContacts(static_cast<const btCollisionObject*>(p1->m_clientObject));
     return true;
 }
 
@@ -92,7 +95,10 @@ BodyId PhysicsWorld::Impl::allocate(std::unique_ptr<BodyRecord> record) {
     slot.body = std::move(record);
     ++bodyCount;
     BodyId id{index, slot.generation};
-    tagObject(*slot.body, id);
+    BodyRecord& r = *slot.body;
+    if (r.kind == BodyKind::Character) r.reportsContacts = r.character.reportsContacts;
+    r.joinedStep = steps;
+    tagObject(r, id);
     return id;
 }
 
@@ -100,6 +106,7 @@ void PhysicsWorld::Impl::tagObject(BodyRecord& r, BodyId id) {
     r.object->setUserIndex(static_cast<int>(id.index));
     r.object->setUserIndex3(static_cast<int>(id.generation));
     r.object->setUserIndex2(r.category());
+    r.object->setUserPointer(&r);
 }
 
 void PhysicsWorld::Impl::addToWorld(BodyRecord& r) {
@@ -181,6 +188,7 @@ void PhysicsWorld::step(float dt) {
     _impl->refilterIfChanged(false);
     // maxSubSteps 0: one step of exactly dt, no interpolation.
     _impl->world.stepSimulation(dt, 0, dt);
+    ++_impl->steps;
     _impl->collectContacts();
 }
 
