@@ -44,6 +44,16 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return true;
 }
 
+void SteppedWorld::updateAabbs() {
+    // Bullet's own loop, in its order, less the bodies that only move by being placed.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (object->isActive() && !object->isStaticOrKinematicObject() &&
+            object->getInternalType() == btCollisionObject::CO_RIGID_BODY)
+            updateSingleAabb(object);
+    }
+}
+
 PhysicsWorld::Impl::Impl() {
     // Static bodies only move by setPose, which updates their bounds itself.
     world.setForceUpdateAllAabbs(false);

@@ -98,6 +98,14 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The dynamics world, except that a step refreshes the bounds of dynamic bodies only: every other
+// body moves by setPose or moveCharacter, which set its bounds at once, while Bullet would refresh
+// every awake body again (kinematic bodies and characters never sleep).
+struct SteppedWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 // One touching pair as seen after a step, in canonical order (a has the lower slot index), with
 // the event data it would report.
 struct PairRecord {
@@ -140,7 +148,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btGhostPairCallback ghostPairs;
     PairFilter filter;
 
