@@ -22,7 +22,8 @@ std::uint8_t CharacterController::move(Vec3 displacement) {
     _syncedPosition = pos;
     if (r.hitCount > 0) {
         Ref<CharacterController> self(this);
-        auto receivers = PhysicsSystem::receiversOf(gameObject());
+        std::vector<Ref<Behaviour>> receivers = s.takeReceiverList();  // a crowd hits every frame
+        PhysicsSystem::receiversOf(gameObject(), receivers);
         for (int i = 0; i < r.hitCount && self; ++i) {
             const ControllerHit& h = r.hits[std::size_t(i)];
             Collider* other = s.colliderOf(h.userData);
@@ -41,6 +42,7 @@ std::uint8_t CharacterController::move(Vec3 displacement) {
             for (auto& rcv : receivers)
                 if (rcv && otherRef) BehaviourHooks::controllerHit(*rcv, hit);
         }
+        s.giveBack(std::move(receivers));
     }
     return _flags;
 }

@@ -18,12 +18,6 @@ bool sameRot(Quat a, Quat b) { return std::fabs(Quat::dot(a, b)) > 1.0f - 1e-7f;
 
 // ---- PhysicsSystem ---------------------------------------------------------------------------------
 
-std::vector<Ref<Behaviour>> PhysicsSystem::receiversOf(GameObject& go) {
-    std::vector<Ref<Behaviour>> out;
-    receiversOf(go, out);
-    return out;
-}
-
 void PhysicsSystem::receiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out) {
     out.clear();
     if (!go.alive() || !go.activeInHierarchy()) return;

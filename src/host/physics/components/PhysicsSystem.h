@@ -73,7 +73,6 @@ private:
     void syncOne(Collider& c);
     void deliver(const ContactEvent& e);
     // Behaviours of an active object, captured before any of them runs (a hook may destroy others).
-    static std::vector<Ref<Behaviour>> receiversOf(GameObject& go);
     static void receiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out);
     // Of those, the ones whose type overrides a collision hook (Component::hearsCollisions).
     static void collisionReceiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out);
