@@ -8,6 +8,7 @@
 // figure (frame() skins after the step); BM_SkinCharacters below is that share alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "host/input/InputSystem.h"
 #include "host/input/JoystickInput.h"
 #include "host/physics/components/Collider.h"
+#include "host/physics/components/PhysicsSystem.h"
 #include "host/scene/World.h"
 #include "view/FieldOfView.h"
 
@@ -76,7 +78,9 @@ public:
         _player->setDynamicJoystick(joystick);
         for (int i = 0; i < chicks; ++i) {
             Vec3 at{-3.5f + float(i % 10) * 0.8f, 0, -4.0f - float(i / 10) * 0.8f};
-            spawn("templates/chick.json", at)->getComponent<Chick>()->setPlayerTransform(&_player->transform());
+            GameObject* chick = spawn("templates/chick.json", at);
+            chick->getComponent<Chick>()->setPlayerTransform(&_player->transform());
+            _chicks.push_back(&chick->transform());
         }
         for (int i = 0; i < guards; ++i) {
             // Rows of ten, one behind the other beyond the chicks.
@@ -94,16 +98,17 @@ public:
     }
 
     // Steers the stick slowly round (a circle of about 6 units), then runs one frame and skins
-    // the bodies in view, as the render phase would before drawing.
-    void frame() {
+    // the bodies in view, as the render phase would before drawing. Returns the bodies skinned.
+    int frame() {
         const float t = float(_world.time().time);
         _input->feed().joystick({std::cos(t * 0.6f), std::sin(t * 0.6f)});
         _world.step();
-        skin();
+        return skin();
     }
     int skin() { return skinned().skinVisible(_camera->cameraData(), _camera->aspect()); }
     SkinnedMeshes& skinned() { return RenderSystem::of(_world).skinnedMeshes(); }
     World& world() { return _world; }
+    const std::vector<Transform*>& chicks() const { return _chicks; }
 
 private:
     GameObject* spawn(const char* path, Vec3 at) {
@@ -115,6 +120,59 @@ private:
     Camera* _camera = nullptr;
     InputSystem* _input = nullptr;
     Player* _player = nullptr;
+    std::vector<Transform*> _chicks;
+};
+
+// What the frames of a scaling run did, per frame: whether a bigger crowd behaves differently
+// (more chicks walking, a denser crowd) or some cost grows faster than the crowd.
+class CrowdCounters {
+public:
+    explicit CrowdCounters(StressLevel& level) : _level(level) {
+        for (Transform* t : level.chicks()) _last.push_back(t->position());
+    }
+    // After each frame: cheap reads only, since they run inside the timed loop.
+    void add(int skinned) {
+        ++_frames;
+        _skinned += skinned;
+        const auto& chicks = _level.chicks();
+        for (std::size_t i = 0; i < chicks.size(); ++i) {
+            const Vec3 p = chicks[i]->position();
+            const Vec3 d = p - _last[i];
+            if (d.x * d.x + d.z * d.z > 1e-8f) ++_walking;  // moved more than 0.1 mm
+            _last[i] = p;
+        }
+        PhysicsWorld& physics = PhysicsSystem::of(_level.world()).physics();
+        const StepStats stats = physics.stepStats();
+        _pairs += double(stats.broadphasePairs);
+        _manifolds += double(stats.manifolds);
+        _touching += double(stats.touchingPairs);
+        _events += double(physics.contacts().size());
+    }
+    void report(benchmark::State& state) const {
+        const double n = std::max(_frames, 1.0);
+        state.counters["skinned"] = _skinned / n;
+        state.counters["walking"] = _walking / n;
+        state.counters["pairs"] = _pairs / n;
+        state.counters["manifolds"] = _manifolds / n;
+        state.counters["touching"] = _touching / n;
+        state.counters["events"] = _events / n;
+        state.counters["neighbours"] = neighbours();
+    }
+
+private:
+    // Chicks within 1 m of a chick at the end, on average: how dense the crowd is.
+    double neighbours() const {
+        const auto& chicks = _level.chicks();
+        double close = 0;
+        for (std::size_t i = 0; i < chicks.size(); ++i)
+            for (std::size_t j = 0; j < chicks.size(); ++j)
+                if (i != j && (chicks[i]->position() - chicks[j]->position()).sqrMagnitude() < 1.0f) ++close;
+        return chicks.empty() ? 0 : close / double(chicks.size());
+    }
+
+    StressLevel& _level;
+    std::vector<Vec3> _last;
+    double _frames = 0, _skinned = 0, _walking = 0, _pairs = 0, _manifolds = 0, _touching = 0, _events = 0;
 };
 
 void BM_StressActorsFrame(benchmark::State& state) {
@@ -134,12 +192,16 @@ void BM_StressActorsFrameWithoutCones(benchmark::State& state) {
 BENCHMARK(BM_StressActorsFrameWithoutCones)->Unit(benchmark::kMicrosecond);
 
 // How the frame grows with the crowd: guards 5 to 40 with 50 chicks, chicks 25 to 200 with 10
-// guards. Twice the actors should cost at most 2.1 times the frame.
+// guards. Twice the actors should cost at most 2.1 times the frame. The counters are per frame:
+// bodies skinned, chicks walking, broadphase pairs, contact manifolds, touching pairs and contact
+// events, and (at the end) the chicks within 1 m of a chick.
 void BM_StressActorsScaling(benchmark::State& state) {
     const int guards = int(state.range(0)), chicks = int(state.range(1));
     StressLevel level(true, guards, chicks);
-    for (auto _ : state) level.frame();
+    CrowdCounters counters(level);
+    for (auto _ : state) counters.add(level.frame());
     state.counters["actors"] = double(guards + chicks);
+    counters.report(state);
 }
 BENCHMARK(BM_StressActorsScaling)
     ->ArgNames({"guards", "chicks"})

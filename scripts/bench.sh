@@ -44,6 +44,7 @@ echo "cold start"
 startup hatchway "$BUILD/hatchway" --headless --frames 1 --screenshot "$tmp/first.png" --data-dir "$tmp/data"
 startup bare "$BUILD/bench/bench_bare_start" "$tmp/bare.png"
 startup bare_draw "$BUILD/bench/bench_bare_start" --draw "$tmp/bare_draw.png"
+startup bare_frame "$BUILD/bench/bench_bare_start" --frame "$tmp/bare_frame.png"
 "$BUILD/bench/bench_bare_start" --describe >"$OUT/gl.txt" 2>/dev/null || echo "no GL|" >"$OUT/gl.txt"
 
 python3 scripts/bench_report.py "$OUT" docs/performance.md --cores-one "$ONE" --cores-two "$TWO" --runs "$RUNS"

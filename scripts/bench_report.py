@@ -107,7 +107,7 @@ def main():
     plain_rays = real("BM_PlainBulletRays10Cones")
     dispatch = b.get("BM_DispatchBroadcast/1", (None,))[0]
     function = b.get("BM_StdFunctionCall", (None,))[0]
-    game, bare, bare_draw = s.get("hatchway"), s.get("bare"), s.get("bare_draw")
+    game, bare, bare_draw, bare_frame_start = s.get("hatchway"), s.get("bare"), s.get("bare_draw"), s.get("bare_frame")
     tier = b.get("BM_PresentLevelFrame", (0, 0, "", {}))[2]
     st = b.get("BM_StressActorsFrame")
     share = f"{st[1] / st[0]:.2f}" if st and st[0] > 0 else "?"
@@ -172,6 +172,9 @@ def main():
         if game and bare_draw else "| peak memory of the cold start | – | bare start drawing one triangle | – | |",
         f"| cold start | {game[0]:.3f} s | the same bare start drawing one triangle | {bare_draw[0]:.3f} s "
         f"| {game[0] / bare_draw[0]:.2f}× |" if game and bare_draw else "",
+        f"| peak memory of the cold start | {game[1]:.0f} MB | a bare start asking the driver for what the first "
+        f"frame asks (its programs, targets and pipeline states) `bench_bare_start --frame` "
+        f"| {bare_frame_start[1]:.0f} MB | {game[1] / bare_frame_start[1]:.2f}× |" if game and bare_frame_start else "",
         "",
         "## Every benchmark",
         "",

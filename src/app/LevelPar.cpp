@@ -6,9 +6,8 @@
 #include "host/input/ScriptedInput.h"
 
 int LevelPar::parOf(const LevelSO* level) {
-    const host::ObjectTemplate* prefab = level ? level->levelPrefab.get() : nullptr;
-    if (!prefab) return 0;
-    const std::string path = AutoPlayer::solutionPathFor(prefab->assetPath());
+    if (!level || !level->levelPrefab.isSet()) return 0;
+    const std::string path = AutoPlayer::solutionPathFor(level->levelPrefab.path());
     if (path.empty()) return 0;
     const std::optional<std::string> text = host::AssetDatabase::readFile(path);
     if (!text) return 0;
@@ -17,9 +16,8 @@ int LevelPar::parOf(const LevelSO* level) {
 }
 
 std::string LevelPar::keyOf(const LevelSO* level) {
-    const host::ObjectTemplate* prefab = level ? level->levelPrefab.get() : nullptr;
-    if (!prefab) return {};
-    std::string_view path = prefab->assetPath();
+    if (!level || !level->levelPrefab.isSet()) return {};
+    std::string_view path = level->levelPrefab.path();
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string_view::npos) path = path.substr(slash + 1);
     const std::size_t dot = path.find_last_of('.');

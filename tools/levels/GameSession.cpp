@@ -136,7 +136,7 @@ host::GameObject* GameSession::levelRoot() const {
 std::string GameSession::levelTemplate() const {
     LevelManager* m = levelManager();
     LevelSO* l = m ? m->currentLevel() : nullptr;
-    return l && l->levelPrefab ? l->levelPrefab->assetPath() : std::string();
+    return l ? l->levelPrefab.path() : std::string();
 }
 
 Player* GameSession::player() const {

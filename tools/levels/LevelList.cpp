@@ -47,7 +47,7 @@ LevelList readLevelList(const std::string& assetDir) {
             LevelEntry e;
             e.number = number;
             if (level) e.levelAsset = level->assetPath();
-            if (level && level->levelPrefab) e.templatePath = level->levelPrefab->assetPath();
+            if (level) e.templatePath = level->levelPrefab.path();
             if (e.templatePath.empty()) {
                 // The game builds nothing for it ("[LevelGenerator::loadLevel] The level has no
                 // template.") and cannot go on past it.

@@ -1,12 +1,16 @@
 #include "host/audio/AudioClip.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "host/audio/WavFile.h"
 #include "host/content/AssetDatabase.h"
+#include "host/core/Log.h"
+#include "host/files/Files.h"
 #include "host/core/Registration.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -21,7 +25,7 @@ namespace {
 // Files ending in ".wav" or ".ogg" are clips; the content decides which decoder reads them.
 [[maybe_unused]] const bool kAudioLoaders = [] {
     auto loader = [](std::string_view bytes, const std::string& path, std::string& error) {
-        return std::unique_ptr<Asset>(AudioClip::decode(bytes, path, error));
+        return std::unique_ptr<Asset>(AudioClip::decodeAsset(bytes, path, error));
     };
     // Decoding touches no engine state: a scene loader's worker may run it.
     AssetDatabase::setLoader(".wav", loader, true);
@@ -68,6 +72,7 @@ std::unique_ptr<AudioClip> AudioClip::fromSamples(std::vector<std::int16_t> samp
     clip->_samples = std::move(samples);
     clip->_channels = std::clamp(channels, 1, 2);
     clip->_frequency = std::max(frequency, 1);
+    clip->_frames = int(clip->_samples.size() / std::size_t(clip->_channels));
     clip->setName(std::move(name));
     return clip;
 }
@@ -82,6 +87,50 @@ std::unique_ptr<AudioClip> AudioClip::decode(std::string_view bytes, const std::
         return nullptr;
     }
     return fromSamples(std::move(wav.samples), wav.channels, wav.frequency, name);
+}
+
+std::unique_ptr<AudioClip> AudioClip::decodeAsset(std::string_view bytes, const std::string& path, std::string& error) {
+    if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") return decode(bytes, path, error);
+    WavFormat format;
+    if (!readWavFormat(bytes, format, error)) return nullptr;
+    if (format.channels > 2) {
+        error = "WAV files with more than two channels are not supported";
+        return nullptr;
+    }
+    auto clip = std::make_unique<AudioClip>();
+    clip->_channels = format.channels;
+    clip->_frequency = format.frequency;
+    clip->_frames = int(std::min<std::size_t>(format.frames, std::size_t(INT_MAX)));
+    clip->_fromFile = true;
+    clip->setName(baseName(path));
+    return clip;
+}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    const std::size_t count = std::size_t(_frames) * std::size_t(_channels);
+    if (!_fromFile || _samples.size() == count) return _samples;
+    // The asset path is below the asset directory, or absolute for a file loaded from elsewhere.
+    const std::string& path = assetPath();
+    std::optional<std::string> bytes =
+        !path.empty() && path.front() == '/' ? Files::readAll(path) : AssetDatabase::readFile(path);
+    WavData wav;
+    std::string problem;
+    if (!bytes)
+        problem = "it cannot be read";
+    else if (readWav(*bytes, wav, problem) && (wav.channels != _channels || wav.samples.size() != count))
+        problem = "its format or length changed";
+    if (!problem.empty()) {
+        Log::warning("[AudioClip] '" + path + "' no longer reads as it did when loaded: " + problem + ".");
+        if (wav.channels != _channels) wav.samples.clear();  // silence rather than noise
+    }
+    // Always the length the clip was loaded with: sources have been timed by it.
+    _samples = std::move(wav.samples);
+    _samples.resize(count);
+    return _samples;
+}
+
+void AudioClip::releaseSamples() const {
+    if (_fromFile) std::vector<std::int16_t>().swap(_samples);
 }
 
 }  // namespace host

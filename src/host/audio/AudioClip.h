@@ -26,18 +26,30 @@ public:
                                                   std::string name = {});
     // A WAV or Ogg Vorbis file's bytes; nullptr with `error` set when they are neither or broken.
     static std::unique_ptr<AudioClip> decode(std::string_view bytes, const std::string& name, std::string& error);
+    // The same, for the asset of the file at `path`: a WAV file is only checked and its format
+    // read, and its samples are decoded from the file when they are first asked for. A program
+    // that never plays the clip (the null device only keeps time) never holds them.
+    static std::unique_ptr<AudioClip> decodeAsset(std::string_view bytes, const std::string& path, std::string& error);
 
-    const std::vector<std::int16_t>& samples() const { return _samples; }
+    // The interleaved samples. A clip decoded with decodeAsset reads them from its file now if it
+    // does not hold them (after a warning, silence of the clip's length when the file no longer
+    // reads as it did). Main thread.
+    const std::vector<std::int16_t>& samples() const;
+    // Lets the samples go when they can be read again from the file: for a device that has copied
+    // them. A clip made from samples keeps them.
+    void releaseSamples() const;
     int channels() const { return _channels; }
     int frequency() const { return _frequency; }
-    int frameCount() const { return _channels > 0 ? int(_samples.size() / std::size_t(_channels)) : 0; }
+    int frameCount() const { return _frames; }
     // Seconds at pitch 1.
     float length() const { return _frequency > 0 ? float(frameCount()) / float(_frequency) : 0.0f; }
 
 private:
-    std::vector<std::int16_t> _samples;
+    mutable std::vector<std::int16_t> _samples;
+    int _frames = 0;
     int _channels = 1;
     int _frequency = 44100;
+    bool _fromFile = false;  // the samples are read from the asset's file when needed
 };
 
 }  // namespace host

@@ -222,6 +222,8 @@ private:
             Log::warning("[AudioDevice] OpenAL refused the samples of clip '" + clip.name() + "'.");
             alDeleteBuffers(1, &buffer);
             buffer = 0;
+        } else {
+            clip.releaseSamples();  // the buffer holds its own copy
         }
         _buffers.emplace(clip.instanceId(), buffer);
         return buffer;

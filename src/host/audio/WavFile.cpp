@@ -47,7 +47,15 @@ void put16(std::FILE* f, std::uint16_t v) {
 
 }  // namespace
 
-bool readWav(std::string_view bytes, WavData& out, std::string& error) {
+namespace {
+// The format and where the samples lie: [body, body + count * width) holds `count` samples.
+struct WavLayout {
+    int channels = 0, frequency = 0, bits = 0;
+    bool isFloat = false;
+    std::size_t body = 0, count = 0;
+};
+
+bool layoutOf(std::string_view bytes, WavLayout& out, std::string& error) {
     if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
         error = "not a WAV file";
         return false;
@@ -80,12 +88,8 @@ bool readWav(std::string_view bytes, WavData& out, std::string& error) {
             }
             if (channels < 1 || rate <= 0) break;
             const std::size_t width = std::size_t(bits / 8);
-            const std::size_t count = available / width / std::size_t(channels) * std::size_t(channels);
-            out.samples.resize(count);
-            for (std::size_t i = 0; i < count; ++i)
-                out.samples[i] = sampleAt(bytes.data() + body + i * width, bits, isFloat);
-            out.channels = channels;
-            out.frequency = rate;
+            out = {channels, rate, bits,
+                   isFloat,  body, available / width / std::size_t(channels) * std::size_t(channels)};
             return true;
         }
         at = body + size + (size & 1);  // chunks are padded to an even size
@@ -93,6 +97,26 @@ bool readWav(std::string_view bytes, WavData& out, std::string& error) {
     }
     error = "WAV file without a usable format and data chunk";
     return false;
+}
+}  // namespace
+
+bool readWav(std::string_view bytes, WavData& out, std::string& error) {
+    WavLayout layout;
+    if (!layoutOf(bytes, layout, error)) return false;
+    const std::size_t width = std::size_t(layout.bits / 8);
+    out.samples.resize(layout.count);
+    for (std::size_t i = 0; i < layout.count; ++i)
+        out.samples[i] = sampleAt(bytes.data() + layout.body + i * width, layout.bits, layout.isFloat);
+    out.channels = layout.channels;
+    out.frequency = layout.frequency;
+    return true;
+}
+
+bool readWavFormat(std::string_view bytes, WavFormat& out, std::string& error) {
+    WavLayout layout;
+    if (!layoutOf(bytes, layout, error)) return false;
+    out = {layout.channels, layout.frequency, layout.count / std::size_t(layout.channels)};
+    return true;
 }
 
 bool WavWriter::open(const std::string& path, int channels, int frequency) {

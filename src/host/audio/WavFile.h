@@ -20,6 +20,14 @@ struct WavData {
 // `error` set when the bytes are not one.
 bool readWav(std::string_view bytes, WavData& out, std::string& error);
 
+// What readWav would give, without converting the samples: the same checks, the same errors.
+struct WavFormat {
+    int channels = 0;
+    int frequency = 0;
+    std::size_t frames = 0;
+};
+bool readWavFormat(std::string_view bytes, WavFormat& out, std::string& error);
+
 // Streams 16-bit PCM into a file: the header is written first with empty sizes and completed by
 // close(), so the file is a valid WAV once closed.
 class WavWriter {

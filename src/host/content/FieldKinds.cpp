@@ -7,9 +7,12 @@
 #include <climits>
 
 #include "host/content/Asset.h"
+#include "host/content/AssetDatabase.h"
+#include "host/content/ContentErrors.h"
 #include "host/content/ContentJson.h"
 #include "host/content/FieldReader.h"
 #include "host/content/JsonScalars.h"
+#include "host/files/Files.h"
 #include "host/scene/GameObject.h"
 
 namespace host {
@@ -140,6 +143,45 @@ void writeRef(std::string& out, const FieldType& t, const void* v) {
     }
 }
 
+// A lazy asset reference is read as its path: null or {"asset": path}, with a path that is well
+// formed and names a file below the asset directory. What the file holds is found out when the
+// asset is first used.
+bool readLazyRef(FieldReader& reader, const Json& v, const FieldType& t, void* value, const std::string& where) {
+    if (v.is_null()) {
+        t.setAssetPath(value, {});
+        return true;
+    }
+    auto asset = v.is_object() && v.size() == 1 ? v.find("asset") : v.end();
+    if (asset == v.end() || !asset->is_string()) {
+        reader.problem(where, "expected an asset reference {\"asset\": path} or null" + content::got(v));
+        return false;
+    }
+    std::string path, error;
+    if (!AssetDatabase::normalizePath(asset->get_ref<const std::string&>(), path, error)) {
+        reader.problem(where, "'" + asset->get<std::string>() + "': " + error);
+        return false;
+    }
+    // Reported as a failed load of the asset would be: the file's error line, then the field's.
+    if (!Files::exists(AssetDatabase::root() + "/" + path)) {
+        content::logContentError(path, "file not found");
+        reader.problem(where, "asset '" + path + "' could not be loaded");
+        return false;
+    }
+    t.setAssetPath(value, std::move(path));
+    return true;
+}
+
+void writeLazyRef(std::string& out, const FieldType& t, const void* v) {
+    const std::string& path = t.assetPath(v);
+    if (path.empty()) {
+        out += "null";
+        return;
+    }
+    out += "{\"asset\":";
+    content::appendString(out, path);
+    out += '}';
+}
+
 // ---- lists (replaced: their elements start from their defaults) and structs (merged) ---------------
 
 bool readList(FieldReader& reader, const Json& v, const FieldType& t, void* value, const std::string& where) {
@@ -205,6 +247,7 @@ const std::array<FieldKindOps, kKinds> kOps = {{
     /* ObjectRef */ {readRef, writeRef, nullptr, nullptr, nullptr},
     /* ComponentRef */ {readRef, writeRef, nullptr, nullptr, nullptr},
     /* AssetRef */ {readRef, writeRef, nullptr, nullptr, nullptr},
+    /* LazyAssetRef */ {readLazyRef, writeLazyRef, nullptr, nullptr, nullptr},
     /* List */ {readList, writeList, nullptr, nullptr, nullptr},
     /* Struct */ {readStruct, writeStruct, nullptr, nullptr, nullptr},
 }};

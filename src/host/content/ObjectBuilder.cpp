@@ -13,6 +13,7 @@
 #include "host/content/FieldReader.h"
 #include "host/content/ObjectTemplate.h"
 #include "host/core/Log.h"
+#include "host/core/TypeRegistry.h"
 #include "host/scene/Behaviour.h"
 #include "host/scene/World.h"
 
@@ -569,7 +570,42 @@ ParsedTemplates parsePlacedTemplates(const TemplateData& scene, const std::strin
 
 namespace {
 
-// Every {"asset": path} value below `v`.
+void collectAssetNames(const Json& v, std::vector<std::string>& out);
+
+// The asset names in the value `v` of a field of type `t`, leaving out lazy references: those
+// load when they are used, not with the file.
+void collectFieldAssetNames(const Json& v, const FieldType& t, std::vector<std::string>& out) {
+    if (t.kind == FieldKind::LazyAssetRef) return;
+    if (t.kind == FieldKind::List && t.element && v.is_array()) {
+        for (const Json& e : v) collectFieldAssetNames(e, *t.element, out);
+    } else if (t.kind == FieldKind::Struct && v.is_object()) {
+        for (auto& [name, member] : v.items()) {
+            const FieldInfo* m = nullptr;
+            for (const FieldInfo& candidate : t.members)
+                if (candidate.name == name) m = &candidate;
+            if (m)
+                collectFieldAssetNames(member, *m->type, out);
+            else
+                collectAssetNames(member, out);
+        }
+    } else {
+        collectAssetNames(v, out);
+    }
+}
+
+// The registered type whose fields the object `v` sets: a data asset or component entry
+// ({"type": name, "fields": ...}) or a template override ({"component": name, "fields": ...}).
+// The registry is filled before main and only read after, so a loader thread may ask it.
+const TypeInfo* typeOfFields(const Json& v) {
+    auto fields = v.find("fields");
+    if (fields == v.end() || !fields->is_object()) return nullptr;
+    for (const char* key : {"type", "component"})
+        if (auto name = v.find(key); name != v.end() && name->is_string())
+            return TypeRegistry::instance().find(name->get_ref<const std::string&>());
+    return nullptr;
+}
+
+// Every {"asset": path} value below `v` that loads with it: all but those of lazy references.
 void collectAssetNames(const Json& v, std::vector<std::string>& out) {
     if (v.is_array()) {
         for (const Json& e : v) collectAssetNames(e, out);
@@ -578,7 +614,20 @@ void collectAssetNames(const Json& v, std::vector<std::string>& out) {
             out.push_back(a->get<std::string>());
             return;
         }
-        for (const Json& e : v) collectAssetNames(e, out);
+        const TypeInfo* type = typeOfFields(v);
+        for (auto& [key, e] : v.items()) {
+            if (type && key == "fields") {
+                for (auto& [name, value] : e.items()) {
+                    const FieldInfo* f = type->field(name);
+                    if (f)
+                        collectFieldAssetNames(value, *f->type, out);
+                    else
+                        collectAssetNames(value, out);
+                }
+            } else {
+                collectAssetNames(e, out);
+            }
+        }
     }
 }
 
@@ -595,8 +644,8 @@ std::vector<PreparedAsset> prepareNamedAssets(const TemplateData& scene, const P
     std::string path, error;
     while (nextUnseen(queue, skip, seen, path)) {
         if (path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0) {
-            // A data asset is built on the main thread; what it names may be made here. A plain
-            // object template is made here too: a list of levels names a hundred of them.
+            // A data asset is built on the main thread; what it names may be made here (its lazy
+            // references load when used). A plain object template is made here too.
             Json doc;
             if (auto text = readWhole(assetDir + "/" + path); text && parseJson(*text, doc, error)) {
                 collectAssetNames(doc, queue);

@@ -25,6 +25,7 @@ namespace host {
 class Component;
 class GameObject;
 class Asset;
+template <class T> class LazyAssetRef;
 
 enum class FieldKind {
     Bool,
@@ -40,6 +41,7 @@ enum class FieldKind {
     ObjectRef,
     ComponentRef,
     AssetRef,
+    LazyAssetRef,
     List,
     Struct
 };
@@ -79,6 +81,9 @@ struct FieldType {
     // Refs: store `value` (may be null); false when it is not of the referred type.
     bool (*assignRef)(void* field, Object* value) = nullptr;
     Object* (*readRef)(const void* field) = nullptr;
+    // Lazy asset references (host/content/LazyAssetRef.h): the path, set or read without loading.
+    void (*setAssetPath)(void* field, std::string path) = nullptr;
+    const std::string& (*assetPath)(const void* field) = nullptr;
     // Lists (std::vector<E>).
     const FieldType* element = nullptr;
     std::size_t (*listSize)(const void* list) = nullptr;
@@ -158,6 +163,8 @@ template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type { using Element = E; };
 template <class T> struct IsRef : std::false_type {};
 template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
+template <class T> struct IsLazyAssetRef : std::false_type {};
+template <class U> struct IsLazyAssetRef<LazyAssetRef<U>> : std::true_type { using Target = U; };
 
 template <class T> const EnumInfo* enumInfoOf() {
     static const EnumInfo info = [] {
@@ -245,6 +252,14 @@ template <class T> FieldType makeFieldType() {
             return true;
         };
         t.readRef = [](const void* f) -> Object* { return static_cast<const T*>(f)->get(); };
+    } else if constexpr (IsLazyAssetRef<T>::value) {
+        using U = typename IsLazyAssetRef<T>::Target;
+        static_assert(std::is_base_of_v<Asset, U>, "a lazy reference names an asset type");
+        t.kind = FieldKind::LazyAssetRef;
+        t.typeName = shortTypeName<U>();
+        t.refType = typeid(U);
+        t.setAssetPath = [](void* f, std::string path) { *static_cast<T*>(f) = T::atPath(std::move(path)); };
+        t.assetPath = [](const void* f) -> const std::string& { return static_cast<const T*>(f)->path(); };
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
         t.kind = FieldKind::List;

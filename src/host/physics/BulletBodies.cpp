@@ -50,6 +50,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     r->enabled = desc.enabled;
     r->layer = checkedLayer(desc.layer, "createBody");
     r->userData = desc.userData;
+    r->reportsContacts = desc.reportsContacts;
     r->freezeRotation = desc.freezeRotation;
     r->shape = buildShape(desc.shape, desc.scale);
 
@@ -167,10 +168,13 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled) {
     r->enabled = enabled;
     if (enabled) {
         r->mayOverlap = true;
+        // Out of the world during a step: its pairs start afresh.
+        if (r->leftStep != _impl->steps) r->joinedStep = _impl->steps;
         _impl->addToWorld(*r);
         if (auto* rb = r->rigid()) rb->activate(true);
     } else {
         _impl->removeFromWorld(*r);
+        r->leftStep = _impl->steps;
         r->lastFlags = CollisionNone;
     }
 }

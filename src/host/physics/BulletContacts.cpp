@@ -108,6 +108,75 @@ static bool startRecord(PairRecord& rec, const PhysicsWorld::Impl& impl, const b
     return swapped;
 }
 
+void PhysicsWorld::Impl::admitPairs(BodyRecord& r) {
+    btBroadphaseProxy* own = r.object->getBroadphaseHandle();
+    if (!own) return;
+    // The partners the broadphase would pair it with: those whose bounds (fattened as the
+    // broadphase keeps them) overlap its own.
+    struct Partners : btBroadphaseAabbCallback {
+        std::vector<btBroadphaseProxy*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            found.push_back(const_cast<btBroadphaseProxy*>(proxy));
+            return true;
+        }
+    } partners;
+    const btDbvtVolume& bounds = static_cast<btDbvtProxy*>(own)->leaf->volume;
+    broadphase.aabbTest(bounds.Mins(), bounds.Maxs(), partners);
+
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    const bool wasHere = r.joinedStep < steps;  // in the world during the last step
+    for (btBroadphaseProxy* other : partners.found) {
+        if (other == own || cache->findPair(own, other) || !filter.needBroadphaseCollision(own, other)) continue;
+        cache->addOverlappingPair(own, other);
+        // Had it reported all along, the pair would have been found touching by the last step if
+        // it touches now.
+        auto* o = static_cast<const btCollisionObject*>(other->m_clientObject);
+        const BodyRecord& q = *recordOf(o);
+        if (!wasHere || q.joinedStep >= steps || !r.object->checkCollideWith(o) || !o->checkCollideWith(r.object.get()))
+            continue;
+        pointScratch.clear();
+        NearPoints near(touchDistance(r, q), pointScratch);
+        world.contactPairTest(r.object.get(), const_cast<btCollisionObject*>(o), near);
+        if (pointScratch.empty()) continue;
+        PairRecord seed;
+        startRecord(seed, *this, r.object.get(), o, false);
+        auto at = std::lower_bound(previousPairs.begin(), previousPairs.end(), seed);
+        if (at == previousPairs.end() || !at->samePair(seed)) previousPairs.insert(at, seed);
+    }
+}
+
+void PhysicsWorld::Impl::dropUnreportedPairs(BodyRecord& r) {
+    btBroadphaseProxy* own = r.object->getBroadphaseHandle();
+    if (!own) return;
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    std::vector<btBroadphaseProxy*> partners;
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphaseProxy* other = pairs[i].m_pProxy0 == own   ? pairs[i].m_pProxy1
+                                   : pairs[i].m_pProxy1 == own ? pairs[i].m_pProxy0
+                                                               : nullptr;
+        if (other && !filter.needBroadphaseCollision(own, other)) partners.push_back(other);
+    }
+    // A pair touching after the last step gives its exit event with the next one, as on a destroy.
+    for (btBroadphaseProxy* other : partners) cache->removeOverlappingPair(own, other, &dispatcher);
+}
+
+void PhysicsWorld::setReportsContacts(BodyId id, bool reports) {
+    BodyRecord* r = _impl->find(id, "setReportsContacts");
+    if (!r || r->reportsContacts == reports) return;
+    r->reportsContacts = reports;
+    if (!r->inWorld) return;
+    if (reports)
+        _impl->admitPairs(*r);
+    else
+        _impl->dropUnreportedPairs(*r);
+}
+
+bool PhysicsWorld::reportsContacts(BodyId id) const {
+    BodyRecord* r = _impl->find(id, "reportsContacts");
+    return r && r->reportsContacts;
+}
+
 void PhysicsWorld::Impl::collectTriggerPairs() {
     btOverlappingPairCache* worldPairs = broadphase.getOverlappingPairCache();
     for (auto& slot : slots) {

@@ -38,7 +38,20 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (both == CategoryStatic) return false;
     if ((both & CategoryStatic) && (both & (CategoryTrigger | CategoryCharacter))) return false;
     if (c0 == c1 && (c0 == CategoryTrigger || c0 == CategoryCharacter)) return false;
+    if (!(both & (CategoryDynamic | CategoryTrigger)))
+        return reportsContacts(static_cast<const btCollisionObject*>(p0->m_clientObject)) ||
+               reportsContacts(static_cast<const btCollisionObject*>(p1->m_clientObject));
     return true;
+}
+
+void SteppedWorld::updateAabbs() {
+    // Bullet's own loop, in its order, less the bodies that only move by being placed.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (object->isActive() && !object->isStaticOrKinematicObject() &&
+            object->getInternalType() == btCollisionObject::CO_RIGID_BODY)
+            updateSingleAabb(object);
+    }
 }
 
 PhysicsWorld::Impl::Impl() {
@@ -92,7 +105,10 @@ BodyId PhysicsWorld::Impl::allocate(std::unique_ptr<BodyRecord> record) {
     slot.body = std::move(record);
     ++bodyCount;
     BodyId id{index, slot.generation};
-    tagObject(*slot.body, id);
+    BodyRecord& r = *slot.body;
+    if (r.kind == BodyKind::Character) r.reportsContacts = r.character.reportsContacts;
+    r.joinedStep = steps;
+    tagObject(r, id);
     return id;
 }
 
@@ -100,6 +116,7 @@ void PhysicsWorld::Impl::tagObject(BodyRecord& r, BodyId id) {
     r.object->setUserIndex(static_cast<int>(id.index));
     r.object->setUserIndex3(static_cast<int>(id.generation));
     r.object->setUserIndex2(r.category());
+    r.object->setUserPointer(&r);
 }
 
 void PhysicsWorld::Impl::addToWorld(BodyRecord& r) {
@@ -181,10 +198,19 @@ void PhysicsWorld::step(float dt) {
     _impl->refilterIfChanged(false);
     // maxSubSteps 0: one step of exactly dt, no interpolation.
     _impl->world.stepSimulation(dt, 0, dt);
+    ++_impl->steps;
     _impl->collectContacts();
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::contacts() const { return _impl->events; }
+
+StepStats PhysicsWorld::stepStats() const {
+    StepStats s;
+    s.broadphasePairs = std::size_t(_impl->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+    s.manifolds = std::size_t(_impl->dispatcher.getNumManifolds());
+    s.touchingPairs = _impl->previousPairs.size();
+    return s;
+}
 
 const LayerTable& PhysicsWorld::layers() const { return *_impl->layers; }
 

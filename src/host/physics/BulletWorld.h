@@ -1,8 +1,9 @@
 // Private to src/host/physics: the Bullet side of PhysicsWorld. Only the physics .cpp files include
 // this header; nothing above the host sees a Bullet type.
 //
-// Every collision object carries its slot index in userIndex, its generation in userIndex3 and its
-// Category bit in userIndex2, so a broadphase proxy or manifold maps back to a BodyId without a look-up.
+// Every collision object carries its slot index in userIndex, its generation in userIndex3, its
+// Category bit in userIndex2 and its BodyRecord in the user pointer, so a broadphase proxy or
+// manifold maps back to a BodyId without a look-up.
 // A body's Bullet transform sits at its shape centre (pose origin + rotation * centre * scale), so a
 // dynamic body turns about the middle of its shape.
 #pragma once
@@ -64,6 +65,9 @@ struct BodyRecord {
     AxisLock freezeRotation;
     CharacterDesc character;
     std::uint8_t lastFlags = CollisionNone;
+    bool reportsContacts = true;  // see PhysicsWorld::setReportsContacts
+    // Impl::steps when it was created or enabled after a step it missed, and when last disabled.
+    std::uint64_t joinedStep = 0, leftStep = 0;
     bool mayOverlap = true;       // characters: placed since the last move, so check for penetration
     Vec3 stepVelocity;            // dynamic bodies: linear velocity when the last step began
     std::vector<BodyId> ignored;  // partners of setIgnoreCollision, unlinked on destroy
@@ -80,11 +84,26 @@ struct Slot {
     std::unique_ptr<BodyRecord> body;
 };
 
+// Whether anyone listens to the contacts of the body of `object` (PhysicsWorld::setReportsContacts).
+inline bool reportsContacts(const btCollisionObject* object) {
+    return static_cast<const BodyRecord*>(object->getUserPointer())->reportsContacts;
+}
+
 // Drops pairs that never matter: static-static, trigger-static, trigger-trigger, character-static
-// and character-character (characters meet those through their sweeps), and pairs the layer matrix
-// separates (the proxies' group is the layer bit, their mask the layer's matrix row).
+// and character-character (characters meet those through their sweeps), pairs with nothing to
+// simulate and no one to tell (neither body dynamic nor a trigger, and neither reports contacts),
+// and pairs the layer matrix separates (the proxies' group is the layer bit, their mask the
+// layer's matrix row).
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// The dynamics world, except that a step refreshes the bounds of dynamic bodies only: every other
+// body moves by setPose or moveCharacter, which set its bounds at once, while Bullet would refresh
+// every awake body again (kinematic bodies and characters never sleep).
+struct SteppedWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
 };
 
 // One touching pair as seen after a step, in canonical order (a has the lower slot index), with
@@ -129,7 +148,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btGhostPairCallback ghostPairs;
     PairFilter filter;
 
@@ -141,6 +160,7 @@ struct PhysicsWorld::Impl {
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::size_t bodyCount = 0;
+    std::uint64_t steps = 0;  // steps run so far
 
     // Contacts: the touching pairs after the previous and the current step, sorted; the events.
     std::vector<PairRecord> previousPairs, currentPairs;
@@ -208,6 +228,11 @@ struct PhysicsWorld::Impl {
     // `p` moved out of the solid colliders the capsule penetrates there.
     Vec3 pushOut(BodyRecord& r, Vec3 p);
 
+    // After `r` began to report contacts: admits its pairs the filter used to drop, and takes those
+    // touching now as touching after the last step too (see PhysicsWorld::setReportsContacts).
+    void admitPairs(BodyRecord& r);
+    // After `r` stopped: removes its pairs the filter now drops.
+    void dropUnreportedPairs(BodyRecord& r);
     void collectContacts();
     void collectTriggerPairs();
     void collectCollisionPairs();

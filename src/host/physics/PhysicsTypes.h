@@ -107,6 +107,8 @@ struct BodyDesc {
     float linearDamping = 0.05f;  // fraction of velocity lost per second
     float angularDamping = 0.05f;
     std::uint64_t userData = 0;  // the owner's key, handed back in events and hits
+    // Whether its owner wants its collision events (see PhysicsWorld::setReportsContacts).
+    bool reportsContacts = true;
 };
 
 // A capsule moved by code through moveCharacter; it never tilts and is never simulated. It is solid
@@ -123,6 +125,7 @@ struct CharacterDesc {
     int layer = 0;
     bool enabled = true;
     std::uint64_t userData = 0;
+    bool reportsContacts = true;  // see PhysicsWorld::setReportsContacts
 };
 
 // Where a character move touched something, as bits.
@@ -151,6 +154,15 @@ struct MoveResult {
     Vec3 moved;  // displacement actually made
 
     bool has(CollisionFlags f) const { return (flags & f) != 0; }
+};
+
+// What the last step handled, for benchmarks: pairs the broadphase admitted (their bounds overlap
+// and the pair filter keeps them), contact manifolds the narrow phase keeps for them, and pairs
+// touching after the step.
+struct StepStats {
+    std::size_t broadphasePairs = 0;
+    std::size_t manifolds = 0;
+    std::size_t touchingPairs = 0;
 };
 
 struct RayHit {

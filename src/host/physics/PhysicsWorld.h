@@ -12,6 +12,8 @@
 // - Not thread safe; queries reuse internal scratch objects (hence no allocation per query).
 // - Contacts involving a character come only from triggers and from non-static bodies: a character
 //   learns about static colliders through its moves' hits. Two static bodies never touch.
+// - A pair of bodies that neither simulate nor report contacts (setReportsContacts) is not tested
+//   and gives no events.
 #pragma once
 
 #include <initializer_list>
@@ -44,6 +46,7 @@ public:
     void step(float dt);
     // Events of the last step, ordered by pair (lower body index first).
     const std::vector<ContactEvent>& contacts() const;
+    StepStats stepStats() const;
 
     // --- layers: the world's own table, or one it shares (a context's) from useLayers on. A change
     // of a shared table's matrix made elsewhere takes effect at the next step.
@@ -79,6 +82,13 @@ public:
     // Pairs of bodies that never touch each other (contacts, character moves), e.g. two colliders
     // of one scene object.
     void setIgnoreCollision(BodyId a, BodyId b, bool ignore);
+    // Whether anyone listens to the body's collision events (default true). A pair of two bodies
+    // that neither simulate (static, kinematic, characters) nor report is not tested at all and
+    // gives no events; pairs with a dynamic body or a trigger always do. A body that starts to
+    // report while it touches such a partner continues as if it had reported all along: its
+    // first event of that pair is a stay, not an enter.
+    void setReportsContacts(BodyId id, bool reports);
+    bool reportsContacts(BodyId id) const;
 
     // Dynamic bodies (kinematic ones report the velocity of their last setPose; others zero).
     Vec3 linearVelocity(BodyId id) const;

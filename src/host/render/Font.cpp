@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +11,7 @@
 
 #include "host/context/EngineContext.h"
 #include "host/core/Log.h"
+#include "host/files/MappedFile.h"
 
 namespace host {
 
@@ -35,22 +34,21 @@ struct Metric {
 
 struct Face {
     std::string path;
-    std::shared_ptr<const std::vector<uint8_t>> ttf;  // shared by the context's fonts using the file
+    std::shared_ptr<const MappedFile> ttf;  // shared by the context's fonts using the file
     stbtt_fontinfo info{};
     float unitsPerEm = 1.0f;  // font units per em, from the em scale
     bool read = false;        // the file was tried (faces after the first are read when first needed)
     bool loaded = false;      // and holds a font
 };
 
-std::shared_ptr<const std::vector<uint8_t>> faceBytes(const std::string& path);
+std::shared_ptr<const MappedFile> faceBytes(const std::string& path);
 
 // Reads the face's file once; false when it holds no font.
 bool readFace(Face& face) {
     if (face.read) return face.loaded;
     face.read = true;
     face.ttf = faceBytes(face.path);
-    if (face.ttf->empty() ||
-        !stbtt_InitFont(&face.info, face.ttf->data(), stbtt_GetFontOffsetForIndex(face.ttf->data(), 0))) {
+    if (!face.ttf || !stbtt_InitFont(&face.info, face.ttf->data(), stbtt_GetFontOffsetForIndex(face.ttf->data(), 0))) {
         face.ttf.reset();
         return false;
     }
@@ -222,27 +220,20 @@ Faces& faces() { return EngineContext::current().state<Faces>(); }
 }  // namespace
 
 namespace {
-// A context's font files by path, read once: the regular and the bold font share the 4 MB
-// fallback face. Held weakly, so the bytes go with the last font using them.
+// A context's font files by path, mapped once: the regular and the bold font share the 4 MB
+// fallback face. Mapped rather than read, since a text touches only a few parts of a face: of the
+// two DejaVu faces' 1.4 MB, the tables and the outlines of the glyphs drawn. Held weakly, so the
+// mapping goes with the last font using it.
 struct FaceFiles {
-    std::unordered_map<std::string, std::weak_ptr<const std::vector<uint8_t>>> bytes;
+    std::unordered_map<std::string, std::weak_ptr<const MappedFile>> files;
 };
 
-std::shared_ptr<const std::vector<uint8_t>> faceBytes(const std::string& path) {
-    auto& cached = EngineContext::current().state<FaceFiles>().bytes[path];
+std::shared_ptr<const MappedFile> faceBytes(const std::string& path) {
+    auto& cached = EngineContext::current().state<FaceFiles>().files[path];
     if (auto held = cached.lock()) return held;
-    auto bytes = std::make_shared<std::vector<uint8_t>>();
-    // Read in one go: a byte-wise copy of the fallback face was a tenth of the start-up.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (in) {
-        const std::streamoff size = in.tellg();
-        in.seekg(0);
-        bytes->resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-        if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size())))
-            bytes->clear();
-    }
-    if (!bytes->empty()) cached = bytes;
-    return bytes;
+    std::shared_ptr<const MappedFile> file = MappedFile::open(path);
+    if (file) cached = file;
+    return file;
 }
 }  // namespace
 

@@ -396,6 +396,14 @@ bool GLRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     return true;
 }
 
+bool GLRenderer::readPixelRows(int& width, int& height, const PixelRow& row) {
+    Impl& r = *_impl;
+    if (r.frames == 0) return false;
+    width = r.frameWidth;
+    height = r.frameHeight;
+    return r.inWindow ? gl::readFramebufferRows(0, r.frameWidth, r.frameHeight, row) : r.target.readRows(row);
+}
+
 void GLRenderer::resize(int width, int height) {
     _impl->width = std::max(width, 1);
     _impl->height = std::max(height, 1);

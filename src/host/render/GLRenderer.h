@@ -29,6 +29,7 @@ public:
     void destroyTexture(TextureId id) override;
     void render(const RenderFrame& frame) override;
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    bool readPixelRows(int& width, int& height, const PixelRow& row) override;
     void resize(int width, int height) override;
     int width() const override;
     int height() const override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ public:
     virtual void render(const RenderFrame& frame) = 0;
     // The last rendered frame, width * height * 4 bytes with the top row first.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    // The last rendered frame a row at a time, top row first: `width` and `height` are set, then
+    // `row` gets each row's width * 4 bytes (valid during the call). False when there is no frame
+    // or `row` returned false. By default the whole frame is read with readPixels; a backend may
+    // read a few rows at a time instead, so that the frame is never held whole.
+    using PixelRow = std::function<bool(const uint8_t* rgba)>;
+    virtual bool readPixelRows(int& width, int& height, const PixelRow& row);
     // Writes the last rendered frame as a PNG; false (and a warning) when it cannot.
     bool saveScreenshot(const std::string& path);
     // Size in pixels of the target that frames with viewport 0 x 0 are drawn at.

@@ -2,6 +2,8 @@
 // the order documented in World.h; a hook that throws is logged at error level and the frame goes on.
 #pragma once
 
+#include <type_traits>
+
 #include "host/scene/Component.h"
 
 namespace host {
@@ -24,8 +26,18 @@ public:
     void stopCoroutine(const RoutineHandle& handle);
     void stopAllCoroutines();
 
+    // Whether T overrides one of the collision hooks (enter, stay, exit), known from its type: a
+    // hook that T or a base between it and Behaviour redeclares counts, at any access.
+    template <class T> static constexpr bool overridesCollisionHooks() {
+        static_assert(std::is_base_of_v<Behaviour, T>);
+        return redeclaresEnter<T>() || redeclaresStay<T>() || redeclaresExit<T>();
+    }
+
 protected:
-    Behaviour() { _isBehaviour = true; }
+    Behaviour() {
+        _isBehaviour = true;
+        _hearsCollisions = true;  // until its type is known (GameObject::addComponent)
+    }
 
     // Creation hook: once, when the component first exists on an active scene object.
     virtual void awake() {}
@@ -55,6 +67,25 @@ private:
     friend class World;
     friend class GameObject;
     friend class BehaviourHooks;
+    // A redeclaration that is not public makes the name inaccessible from here: that, too, is one.
+    template <class T> static constexpr bool redeclaresEnter() {
+        if constexpr (requires { &T::onCollisionEnter; })
+            return !std::is_same_v<decltype(&T::onCollisionEnter), decltype(&Behaviour::onCollisionEnter)>;
+        else
+            return true;
+    }
+    template <class T> static constexpr bool redeclaresStay() {
+        if constexpr (requires { &T::onCollisionStay; })
+            return !std::is_same_v<decltype(&T::onCollisionStay), decltype(&Behaviour::onCollisionStay)>;
+        else
+            return true;
+    }
+    template <class T> static constexpr bool redeclaresExit() {
+        if constexpr (requires { &T::onCollisionExit; })
+            return !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Behaviour::onCollisionExit)>;
+        else
+            return true;
+    }
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

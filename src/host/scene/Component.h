@@ -32,10 +32,14 @@ public:
     // Whether this is a Behaviour: known without a dynamic_cast, for the per-frame paths that sort
     // an object's components (contact delivery, activation).
     bool isBehaviour() const { return _isBehaviour; }
+    // Whether its type overrides a collision hook (Behaviour.h): contact delivery and the physics
+    // world leave out scene objects none of whose components hears collisions.
+    bool hearsCollisions() const { return _hearsCollisions; }
 
 protected:
     Component() = default;
-    bool _isBehaviour = false;  // set by Behaviour's constructor
+    bool _isBehaviour = false;      // set by Behaviour's constructor
+    bool _hearsCollisions = false;  // a behaviour until addComponent knows its type; see GameObject.h
 
 private:
     friend class GameObject;

@@ -50,6 +50,7 @@ Component* GameObject::addComponent(const TypeInfo& type) {
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->_gameObject = this;
     Component* raw = c.get();
+    if (raw->hearsCollisions()) ++_collisionHearers;
     _componentList.push_back(raw);
     _components.push_back(std::move(c));
     _world->onComponentAttached(*raw);
@@ -59,6 +60,7 @@ std::unique_ptr<Component> GameObject::detach(Component* c) {
     _componentList.erase(std::remove(_componentList.begin(), _componentList.end(), c), _componentList.end());
     for (auto it = _components.begin(); it != _components.end(); ++it) {
         if (it->get() == c) {
+            if (c->hearsCollisions()) --_collisionHearers;
             auto owned = std::move(*it);
             _components.erase(it);
             return owned;

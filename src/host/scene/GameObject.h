@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/core/Object.h"
+#include "host/scene/Behaviour.h"
 #include "host/scene/Transform.h"
 
 namespace host {
@@ -48,14 +49,18 @@ public:
     template <class T> T* getComponentInParent() const;
 
     // Adds a component; on an active object of a running world its creation and enable hooks run now.
+    // Every component is made here, so its type tells whether it hears collisions.
     template <class T, class... Args> T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>) c->_hearsCollisions = Behaviour::overridesCollisionHooks<T>();
         T* raw = c.get();
         attach(std::move(c));
         return raw;
     }
     // Adds a component of a registered type; nullptr when the type is not a component type.
     Component* addComponent(const TypeInfo& type);
+    // Some component of this object overrides a collision hook (Component::hearsCollisions).
+    bool hearsCollisions() const { return _collisionHearers > 0; }
 
 private:
     friend class World;
@@ -75,6 +80,7 @@ private:
     bool _activeInHierarchy = true;
     int _sceneId = 0;
     bool _destroyQueued = false;
+    int _collisionHearers = 0;  // attached components that hear collisions
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<Component*> _componentList;

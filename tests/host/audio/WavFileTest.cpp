@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "AudioTestClips.h"
+#include "HeadlessWorld.h"
 #include "TempDir.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/WavFile.h"
+#include "host/content/AssetDatabase.h"
 #include "host/files/Files.h"
 
 namespace {
@@ -79,6 +83,10 @@ TEST(WavFile, BrokenFilesAreRefusedWithAReason) {
         std::string error;
         EXPECT_FALSE(host::readWav(c.bytes, wav, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
+        host::WavFormat format;
+        std::string formatError;
+        EXPECT_FALSE(host::readWavFormat(c.bytes, format, formatError)) << c.what;
+        EXPECT_EQ(formatError, error) << c.what << ": the format alone is refused alike";
     }
 }
 
@@ -114,6 +122,51 @@ TEST(WavFile, WhatTheWriterStreamsReadsBackAsAClip) {
     ASSERT_EQ(clip->samples().size(), 12u);
     EXPECT_TRUE(std::equal(block.begin(), block.end(), clip->samples().begin()));
     EXPECT_FLOAT_EQ(clip->length(), 6.0f / 48000.0f);
+}
+
+// A clip loaded as an asset holds its format and length, and reads its samples from its file when
+// a device asks for them; one that has copied them lets them go. A file changed since keeps the
+// clip's length, as the sources were timed by it.
+class AudioClipAsset : public testing_support::HeadlessWorld {
+protected:
+    AudioClipAsset() { host::AssetDatabase::setRoot(_assets.path()); }
+    ~AudioClipAsset() override {
+        host::AssetDatabase::unloadAll();
+        host::AssetDatabase::setRoot({});
+    }
+    void write(const std::string& data) {
+        std::filesystem::create_directories(_assets.file("audio"));
+        ASSERT_TRUE(host::Files::writeAtomic(_assets.file("audio/tone.wav"), wavBytes(1, 2, 16, 8000, data)));
+    }
+    TempDir _assets;
+};
+
+TEST_F(AudioClipAsset, SamplesAreReadFromTheFileWhenAskedForAndAgainAfterBeingLetGo) {
+    write(le(1, 2) + le(2, 2) + le(3, 2) + le(4, 2) + le(5, 2) + le(6, 2));
+    auto* clip = host::AssetDatabase::load<host::AudioClip>("audio/tone.wav");
+    ASSERT_NE(clip, nullptr) << log().dump();
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frameCount(), 3);
+    EXPECT_FLOAT_EQ(clip->length(), 3.0f / 8000.0f);
+    const std::vector<std::int16_t> all = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(clip->samples(), all);
+    clip->releaseSamples();
+    EXPECT_EQ(clip->samples(), all) << "read again";
+    EXPECT_EQ(log().countContaining("no longer reads as it did"), 0) << log().dump();
+
+    write(le(7, 2) + le(8, 2));  // one frame now
+    clip->releaseSamples();
+    EXPECT_EQ(clip->samples(), (std::vector<std::int16_t>{7, 8, 0, 0, 0, 0}));
+    EXPECT_EQ(clip->frameCount(), 3);
+    std::filesystem::remove(_assets.file("audio/tone.wav"));
+    clip->releaseSamples();
+    EXPECT_EQ(clip->samples(), std::vector<std::int16_t>(6, 0)) << "silence of the clip's length";
+    EXPECT_EQ(log().countContaining("no longer reads as it did"), 2) << log().dump();
+
+    auto made = testing_support::sineClip(0.01f);
+    const std::vector<std::int16_t> tone = made->samples();
+    made->releaseSamples();
+    EXPECT_EQ(made->samples(), tone) << "a clip made from samples keeps them";
 }
 
 TEST(AudioClip, AnUndecodableOggStreamIsRefused) {

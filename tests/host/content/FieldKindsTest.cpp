@@ -32,11 +32,12 @@ TEST(FieldKindsTable, EveryKindReadsAndWritesAndOnlyScalarsAreBoxed) {
         const char* boxName;  // null: no boxed form
     };
     const Case cases[] = {
-        {FieldKind::Bool, "bool"},      {FieldKind::Int, "int32"},       {FieldKind::Int64, "int64"},
-        {FieldKind::Float, "float"},    {FieldKind::String, "string"},   {FieldKind::Vec2, nullptr},
-        {FieldKind::Vec3, nullptr},     {FieldKind::Quat, nullptr},      {FieldKind::Color, nullptr},
-        {FieldKind::Enum, "int32"},     {FieldKind::ObjectRef, nullptr}, {FieldKind::ComponentRef, nullptr},
-        {FieldKind::AssetRef, nullptr}, {FieldKind::List, nullptr},      {FieldKind::Struct, nullptr},
+        {FieldKind::Bool, "bool"},      {FieldKind::Int, "int32"},          {FieldKind::Int64, "int64"},
+        {FieldKind::Float, "float"},    {FieldKind::String, "string"},      {FieldKind::Vec2, nullptr},
+        {FieldKind::Vec3, nullptr},     {FieldKind::Quat, nullptr},         {FieldKind::Color, nullptr},
+        {FieldKind::Enum, "int32"},     {FieldKind::ObjectRef, nullptr},    {FieldKind::ComponentRef, nullptr},
+        {FieldKind::AssetRef, nullptr}, {FieldKind::LazyAssetRef, nullptr}, {FieldKind::List, nullptr},
+        {FieldKind::Struct, nullptr},
     };
     static_assert(std::size(cases) == std::size_t(FieldKind::Struct) + 1, "one case per kind");
     for (const Case& c : cases) {

@@ -305,8 +305,8 @@ TEST_F(GLRenderer3D, LowTierDrawsTheCoarsestSphereWhoseOutlineStaysWithinAPixel)
 }
 
 // The low tier composes a presented frame in the window itself unless frames must stay readable
-// after the swap; the picture read back is the same wherever it was composed, and a frame of its
-// own size (a camera drawn into a texture) never goes to the window.
+// after the swap; the picture read back is the same wherever it was composed (whole or a few rows
+// at a time), and a frame of its own size (a camera drawn into a texture) never goes to the window.
 TEST_F(GLRenderer3D, LowTierFrameReadsBackTheSameWhereverItIsComposed) {
     auto& gl = static_cast<GLRenderer&>(renderer());
     gl.setQuality(RenderQuality::Low);
@@ -338,6 +338,15 @@ TEST_F(GLRenderer3D, LowTierFrameReadsBackTheSameWhereverItIsComposed) {
             first = pixels;
         else
             EXPECT_EQ(pixels, first) << c.name;
+        // A screenshot reads the frame in bands of rows, GL's bottom-up rows turned top first.
+        std::vector<uint8_t> rows;
+        int rowsWidth = 0, rowsHeight = 0;
+        ASSERT_TRUE(renderer().readPixelRows(rowsWidth, rowsHeight, [&](const uint8_t* row) {
+            rows.insert(rows.end(), row, row + rowsWidth * 4);
+            return true;
+        }));
+        EXPECT_EQ(rowsHeight, kSize) << c.name;
+        EXPECT_EQ(rows, pixels) << c.name << ": read a band of rows at a time";
     }
     RenderFrame own = plainFrame();
     own.viewportWidth = own.viewportHeight = 32;

@@ -1,6 +1,7 @@
 // The PNG writer beyond a tiny image: the deflate stream spans many output buffers, and other
 // readers (browsers, image viewers) check what stb_image does not, the chunk CRCs.
 #include "host/render/Image.h"
+#include "host/render/PngWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -70,5 +71,46 @@ TEST(ImagePng, LargeImageRoundTripsThroughAFileWithValidChunks) {
         at += 12 + length;
     }
     EXPECT_EQ(at, png.size());
-    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    // The deflate stream goes out as it fills its buffer: one or more IDAT chunks in a row.
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types.front(), "IHDR");
+    EXPECT_EQ(types.back(), "IEND");
+    for (std::size_t i = 1; i + 1 < types.size(); ++i) EXPECT_EQ(types[i], "IDAT") << i;
+}
+
+// The writer as the screenshot uses it: rows handed in one at a time, bytes out as they come.
+TEST(PngWriterTest, RowsStreamedToASinkDecodeToTheImageAndMisuseFails) {
+    const Image image = busyImage(300, 211);
+    std::vector<uint8_t> streamed;
+    std::size_t calls = 0;
+    PngWriter writer(image.width, image.height, [&](const uint8_t* bytes, std::size_t size) {
+        streamed.insert(streamed.end(), bytes, bytes + size);
+        ++calls;
+        return true;
+    });
+    const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) ASSERT_TRUE(writer.row(&image.rgba[stride * y])) << y;
+    EXPECT_FALSE(writer.row(image.rgba.data())) << "a row beyond the height";
+    ASSERT_TRUE(writer.finish());
+    EXPECT_FALSE(writer.finish()) << "finished once";
+    EXPECT_GT(calls, 3u) << "signature, header, data and end arrive separately";
+    EXPECT_EQ(streamed, image.encodePng());
+    Image back;
+    ASSERT_TRUE(Image::decode(streamed.data(), streamed.size(), back));
+    EXPECT_EQ(back.rgba, image.rgba);
+
+    struct Case {
+        const char* name;
+        int rows;        // given before finish
+        int failAtCall;  // the sink's call that fails; 0: none
+    };
+    const Case cases[] = {
+        {"too few rows", 210, 0}, {"the sink fails in the data", 211, 3}, {"the sink fails at once", 211, 1}};
+    for (const Case& c : cases) {
+        int call = 0;
+        PngWriter w(image.width, image.height, [&](const uint8_t*, std::size_t) { return ++call != c.failAtCall; });
+        bool rowsOk = true;
+        for (int y = 0; y < c.rows; ++y) rowsOk &= w.row(&image.rgba[stride * y]);
+        EXPECT_FALSE(rowsOk && w.finish()) << c.name;
+    }
 }

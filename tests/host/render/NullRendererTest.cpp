@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "RenderTestSupport.h"
 #include "TempDir.h"
 #include "LogCapture.h"
@@ -64,6 +66,17 @@ TEST(NullRenderer, ScreenshotHasTheFrameSize) {
     ASSERT_TRUE(Image::load(dir.file("shot.png"), image));
     EXPECT_EQ(image.width, 64);
     EXPECT_EQ(image.height, 32);
+}
+
+TEST(NullRenderer, ScreenshotThatCannotBeWrittenFailsWithAWarning) {
+    TempDir dir;
+    NullRenderer r(64, 32);
+    r.render(RenderFrame{});
+    testing_support::LogCapture log;
+    const std::string path = dir.file("missing/shot.png");
+    EXPECT_FALSE(r.saveScreenshot(path));
+    EXPECT_EQ(log.countContaining(path), 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(NullRenderer, MissingTextureFileGivesNoneAndAWarning) {

@@ -22,8 +22,7 @@ std::uint8_t CharacterController::move(Vec3 displacement) {
     _syncedPosition = pos;
     if (r.hitCount > 0) {
         Ref<CharacterController> self(this);
-        // A pooled list: a hook may move another controller, which then takes a list of its own.
-        std::vector<Ref<Behaviour>> receivers = s.takeReceiverList();
+        std::vector<Ref<Behaviour>> receivers = s.takeReceiverList();  // a crowd hits every frame
         PhysicsSystem::receiversOf(gameObject(), receivers);
         for (int i = 0; i < r.hitCount && self; ++i) {
             const ControllerHit& h = r.hits[std::size_t(i)];

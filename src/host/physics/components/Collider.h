@@ -48,7 +48,8 @@ private:
     Quat _syncedRotation{};
     Vec3 _syncedScale{1, 1, 1};
     int _syncedLayer = 0;
-    bool _isCharacter = false;  // a CharacterController: spares the per-frame sync a dynamic_cast
+    bool _syncedHearing = true;  // whether the body reports contacts: its object hears collisions
+    bool _isCharacter = false;   // a CharacterController: spares the per-frame sync a dynamic_cast
     BOOST_DESCRIBE_CLASS(Collider, (), (_isTrigger, _center), (), ())
 };
 

@@ -18,17 +18,19 @@ bool sameRot(Quat a, Quat b) { return std::fabs(Quat::dot(a, b)) > 1.0f - 1e-7f;
 
 // ---- PhysicsSystem ---------------------------------------------------------------------------------
 
-std::vector<Ref<Behaviour>> PhysicsSystem::receiversOf(GameObject& go) {
-    std::vector<Ref<Behaviour>> out;
-    receiversOf(go, out);
-    return out;
-}
-
 void PhysicsSystem::receiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out) {
     out.clear();
     if (!go.alive() || !go.activeInHierarchy()) return;
     for (Component* c : go.components())
         if (Behaviour* b = asBehaviour(c)) out.emplace_back(b);
+}
+
+void PhysicsSystem::collisionReceiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
+    if (!go.hearsCollisions() || !go.alive() || !go.activeInHierarchy()) return;
+    // The others' collision hooks are Behaviour's own, which do nothing.
+    for (Component* c : go.components())
+        if (c->hearsCollisions()) out.emplace_back(static_cast<Behaviour*>(c));
 }
 
 std::vector<Ref<Behaviour>> PhysicsSystem::takeReceiverList() {
@@ -100,6 +102,8 @@ void PhysicsSystem::build(Collider& c) {
     Vec3 pos = t.position();
     Quat rot = t.rotation();
     int layer = c.gameObject().layer();
+    // Pairs of bodies that neither simulate nor belong to an object hearing collisions are left out.
+    const bool hearing = c.gameObject().hearsCollisions();
     if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
         CharacterDesc d;
         d.radius = cc->_radius;
@@ -113,6 +117,7 @@ void PhysicsSystem::build(Collider& c) {
         d.layer = layer;
         d.enabled = c.isActiveAndEnabled();
         d.userData = c._key;
+        d.reportsContacts = hearing;
         c._body = _physics.createCharacter(d);
     } else {
         BodyDesc d;
@@ -126,6 +131,7 @@ void PhysicsSystem::build(Collider& c) {
         d.layer = layer;
         d.enabled = c.isActiveAndEnabled();
         d.userData = c._key;
+        d.reportsContacts = hearing;
         if (Rigidbody* rb = c.attachedRigidbody(); rb && !c._isTrigger) {
             d.motion = rb->_isKinematic ? MotionType::Kinematic : MotionType::Dynamic;
             d.mass = rb->_mass;
@@ -141,6 +147,7 @@ void PhysicsSystem::build(Collider& c) {
     c._syncedPosition = pos;
     c._syncedRotation = rot;
     c._syncedLayer = layer;
+    c._syncedHearing = hearing;
     // Colliders of one scene object never touch each other (a controller would push itself out of
     // a capsule collider beside it on every move).
     for (Collider* other : c.gameObject().getComponents<Collider>())
@@ -171,6 +178,11 @@ void PhysicsSystem::syncOne(Collider& c) {
     if (layer != c._syncedLayer) {
         _physics.setLayer(c._body, layer);
         c._syncedLayer = layer;
+    }
+    // A behaviour that hears collisions was added to the object or removed from it.
+    if (const bool hearing = c.gameObject().hearsCollisions(); hearing != c._syncedHearing) {
+        _physics.setReportsContacts(c._body, hearing);
+        c._syncedHearing = hearing;
     }
 }
 
@@ -215,9 +227,16 @@ void PhysicsSystem::onFixedStep(World&, float dt) {
 void PhysicsSystem::deliver(const ContactEvent& e) {
     Ref<Collider> a(colliderOf(e.userA)), b(colliderOf(e.userB));
     if (!a || !b) return;
+    const bool trigger = e.type == ContactType::TriggerEnter || e.type == ContactType::TriggerExit;
+    if (!trigger && !a->gameObject().hearsCollisions() && !b->gameObject().hearsCollisions()) return;
     std::vector<Ref<Behaviour>> toA = takeReceiverList(), toB = takeReceiverList();
-    receiversOf(a->gameObject(), toA);
-    receiversOf(b->gameObject(), toB);
+    if (trigger) {
+        receiversOf(a->gameObject(), toA);
+        receiversOf(b->gameObject(), toB);
+    } else {
+        collisionReceiversOf(a->gameObject(), toA);
+        collisionReceiversOf(b->gameObject(), toB);
+    }
     switch (e.type) {
         case ContactType::TriggerEnter:
         case ContactType::TriggerExit: {
@@ -255,9 +274,12 @@ void PhysicsSystem::deliver(const ContactEvent& e) {
                         BehaviourHooks::collisionExit(*r, c);
                 }
             };
-            Collision forA = record(*b, false);
-            send(toA, forA);
-            if (a && b) {
+            // A side without receivers needs no record.
+            if (!toA.empty()) {
+                Collision forA = record(*b, false);
+                send(toA, forA);
+            }
+            if (a && b && !toB.empty()) {
                 Collision forB = record(*a, true);
                 send(toB, forB);
             }

@@ -73,8 +73,9 @@ private:
     void syncOne(Collider& c);
     void deliver(const ContactEvent& e);
     // Behaviours of an active object, captured before any of them runs (a hook may destroy others).
-    static std::vector<Ref<Behaviour>> receiversOf(GameObject& go);
     static void receiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out);
+    // Of those, the ones whose type overrides a collision hook (Component::hearsCollisions).
+    static void collisionReceiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out);
     // Receiver lists for contact delivery, kept with their capacity. A hook may lead to another
     // delivery, so lists are taken from the pool and given back rather than shared.
     std::vector<Ref<Behaviour>> takeReceiverList();

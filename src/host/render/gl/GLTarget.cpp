@@ -110,6 +110,10 @@ void GLTarget::present(int windowWidth, int windowHeight, GLuint fbo) const {
 
 void GLTarget::read(std::vector<uint8_t>& rgba) const { readFramebuffer(_fbo, _width, _height, rgba); }
 
+bool GLTarget::readRows(const std::function<bool(const uint8_t*)>& row) const {
+    return readFramebufferRows(_fbo, _width, _height, row);
+}
+
 void readFramebuffer(GLuint fbo, int width, int height, std::vector<uint8_t>& rgba) {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     rgba.resize(row * height);
@@ -125,6 +129,23 @@ void readFramebuffer(GLuint fbo, int width, int height, std::vector<uint8_t>& rg
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
+}
+
+bool readFramebufferRows(GLuint fbo, int width, int height, const std::function<bool(const uint8_t*)>& row) {
+    // Rows per read: 64 of a 540-pixel frame are 135 KB.
+    constexpr int kBand = 64;
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    std::vector<uint8_t> band(stride * static_cast<std::size_t>(std::min(kBand, height)));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL counts rows from the bottom: the band below `top` rows from the top, its last row first.
+    for (int top = 0; top < height; top += kBand) {
+        const int count = std::min(kBand, height - top);
+        glReadPixels(0, height - top - count, width, count, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        for (int i = count - 1; i >= 0; --i)
+            if (!row(band.data() + stride * static_cast<std::size_t>(i))) return false;
+    }
+    return true;
 }
 
 }  // namespace host::gl

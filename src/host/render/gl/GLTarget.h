@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/render/gl/GL.h"
@@ -22,6 +23,7 @@ public:
     void present(int windowWidth, int windowHeight, GLuint fbo = 0) const;
     // Resolved pixels, top row first.
     void read(std::vector<uint8_t>& rgba) const;
+    bool readRows(const std::function<bool(const uint8_t*)>& row) const;
     GLuint framebuffer() const { return _fbo; }
     // The resolved colour as a texture (bilinear, clamped at the edges), for drawing it scaled.
     GLuint colorTexture() const { return _color; }
@@ -41,5 +43,8 @@ private:
 
 // Pixels of `fbo` (0: the window's back buffer), `width` x `height` from the origin, top row first.
 void readFramebuffer(GLuint fbo, int width, int height, std::vector<uint8_t>& rgba);
+// The same pixels a few rows at a time: `row` gets each row's width * 4 bytes, top row first;
+// false as soon as it returns false.
+bool readFramebufferRows(GLuint fbo, int width, int height, const std::function<bool(const uint8_t*)>& row);
 
 }  // namespace host::gl
