@@ -38,6 +38,12 @@ namespace {
 using namespace host;
 
 constexpr double kDt = 1.0 / 60.0;
+// The stick turns at 0.6 rad/s, so 630 frames are one turn of the player's circle (10.5 s). Every
+// stress run measures exactly these frames after the same warm-up: left to choose its own count,
+// the benchmark library runs a cheap crowd for more game time than a dear one, and a crowd's cost
+// depends on the moment (how many chicks walk, how tight they bunch), so the runs being compared
+// would not show the same frames.
+constexpr int kMeasuredFrames = 630;
 
 class StressLevel {
 public:
@@ -180,7 +186,7 @@ void BM_StressActorsFrame(benchmark::State& state) {
     for (auto _ : state) level.frame();
     state.SetLabel("1 player, 50 chicks, 10 guards with vision cones, 20 cubes, 60 static boxes; one physics step");
 }
-BENCHMARK(BM_StressActorsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressActorsFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the guards' vision cones switched off: the actors and physics alone (the
 // cones have their own benchmark, BM_VisionCones10).
@@ -189,7 +195,7 @@ void BM_StressActorsFrameWithoutCones(benchmark::State& state) {
     for (auto _ : state) level.frame();
     state.SetLabel("as above, vision cones off");
 }
-BENCHMARK(BM_StressActorsFrameWithoutCones)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressActorsFrameWithoutCones)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 // How the frame grows with the crowd: guards 5 to 40 with 50 chicks, chicks 25 to 200 with 10
 // guards. Twice the actors should cost at most 2.1 times the frame. The counters are per frame:
@@ -212,6 +218,7 @@ BENCHMARK(BM_StressActorsScaling)
     ->Args({10, 25})
     ->Args({10, 100})
     ->Args({10, 200})
+    ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 
 // Skinning alone, for the stress scene's bodies: every limb bone turned to the other of two walk
