@@ -7,6 +7,7 @@ import glob
 import json
 import os
 import platform
+import re
 import statistics
 import subprocess
 
@@ -28,7 +29,9 @@ def load(results):
             counters = {k: v for k, v in b.items() if isinstance(v, (int, float)) and k not in (
                 "real_time", "cpu_time", "iterations", "repetitions", "repetition_index", "threads",
                 "family_index", "per_family_instance_index")}
-            out[b["run_name"]] = (b["real_time"] * scale, b["cpu_time"] * scale, b.get("label", ""), counters)
+            # A benchmark that fixes its iteration count carries it in its name; the report keys on the name alone.
+            name = re.sub(r"/iterations:\d+$", "", b["run_name"])
+            out[name] = (b["real_time"] * scale, b["cpu_time"] * scale, b.get("label", ""), counters)
     return out, context
 
 
