@@ -28,17 +28,16 @@ GLuint compile(GLenum stage, const char* source) {
     return shader;
 }
 
-void drawTriangle() {
+GLuint link(const char* vertex, const char* fragment) {
     GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER,
-                                    "#version 330 core\nlayout(location = 0) in vec2 p;\n"
-                                    "void main() { gl_Position = vec4(p, 0.0, 1.0); }\n"));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER,
-                                    "#version 330 core\nuniform vec4 colour;\nout vec4 c;\n"
-                                    "void main() { c = colour; }\n"));
+    glAttachShader(program, compile(GL_VERTEX_SHADER, vertex));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment));
     glLinkProgram(program);
-    glUseProgram(program);
-    glUniform4f(glGetUniformLocation(program, "colour"), 1.0f, 0.5f, 0.2f, 1.0f);
+    return program;
+}
+
+// A vertex array with one triangle's corners (two floats each) at attribute 0, left bound.
+GLuint bindTriangle() {
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.0f, 0.5f};
     GLuint vao = 0, vbo = 0;
     glGenVertexArrays(1, &vao);
@@ -48,15 +47,19 @@ void drawTriangle() {
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    return vao;
 }
 
-GLuint link(const char* vertex, const char* fragment) {
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertex));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragment));
-    glLinkProgram(program);
-    return program;
+void drawTriangle() {
+    GLuint program = link(
+        "#version 330 core\nlayout(location = 0) in vec2 p;\n"
+        "void main() { gl_Position = vec4(p, 0.0, 1.0); }\n",
+        "#version 330 core\nuniform vec4 colour;\nout vec4 c;\n"
+        "void main() { c = colour; }\n");
+    glUseProgram(program);
+    glUniform4f(glGetUniformLocation(program, "colour"), 1.0f, 0.5f, 0.2f, 1.0f);
+    bindTriangle();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 GLuint texture(GLenum internalFormat, GLenum format, int w, int h, bool mipmaps) {
@@ -133,16 +136,9 @@ void drawFrame(int w, int h) {
                  softDisc = texture(GL_RGBA8, GL_RGBA, 64, 64, true),
                  sprite = texture(GL_RGBA8, GL_RGBA, 200, 116, true), atlas = texture(GL_R8, GL_RED, 512, 512, true);
 
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.0f, 0.5f};
-    GLuint vao = 0, vbo = 0, empty = 0;
+    GLuint empty = 0;
     glGenVertexArrays(1, &empty);
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    const GLuint vao = bindTriangle();
 
     // One draw: program, texture, blending, depth test and write, culling.
     auto draw = [&](GLuint program, GLuint tex, bool blend, bool depthTest, bool depthWrite, bool cull, bool screen) {

@@ -33,6 +33,13 @@ namespace {
     return true;
 }();
 
+// Clips play mono or stereo.
+bool supportedChannels(int channels, std::string& error) {
+    if (channels <= 2) return true;
+    error = "WAV files with more than two channels are not supported";
+    return false;
+}
+
 std::string baseName(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     return name.substr(0, name.find_last_of('.'));
@@ -82,10 +89,7 @@ std::unique_ptr<AudioClip> AudioClip::decode(std::string_view bytes, const std::
     if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") return decodeVorbis(bytes, name, error);
     WavData wav;
     if (!readWav(bytes, wav, error)) return nullptr;
-    if (wav.channels > 2) {
-        error = "WAV files with more than two channels are not supported";
-        return nullptr;
-    }
+    if (!supportedChannels(wav.channels, error)) return nullptr;
     return fromSamples(std::move(wav.samples), wav.channels, wav.frequency, name);
 }
 
@@ -93,10 +97,7 @@ std::unique_ptr<AudioClip> AudioClip::decodeAsset(std::string_view bytes, const 
     if (bytes.size() >= 4 && bytes.substr(0, 4) == "OggS") return decode(bytes, path, error);
     WavFormat format;
     if (!readWavFormat(bytes, format, error)) return nullptr;
-    if (format.channels > 2) {
-        error = "WAV files with more than two channels are not supported";
-        return nullptr;
-    }
+    if (!supportedChannels(format.channels, error)) return nullptr;
     auto clip = std::make_unique<AudioClip>();
     clip->_channels = format.channels;
     clip->_frequency = format.frequency;

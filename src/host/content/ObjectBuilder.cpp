@@ -571,6 +571,18 @@ ParsedTemplates parsePlacedTemplates(const TemplateData& scene, const std::strin
 namespace {
 
 void collectAssetNames(const Json& v, std::vector<std::string>& out);
+void collectFieldAssetNames(const Json& v, const FieldType& t, std::vector<std::string>& out);
+
+// The asset names in the object `fields` ({field name: value}), each value read as the field
+// `fieldNamed(name)` declares it, or untyped when no such field is declared.
+template <class Find> void collectFieldsAssetNames(const Json& fields, Find fieldNamed, std::vector<std::string>& out) {
+    for (auto& [name, value] : fields.items()) {
+        if (const FieldInfo* f = fieldNamed(name))
+            collectFieldAssetNames(value, *f->type, out);
+        else
+            collectAssetNames(value, out);
+    }
+}
 
 // The asset names in the value `v` of a field of type `t`, leaving out lazy references: those
 // load when they are used, not with the file.
@@ -579,15 +591,13 @@ void collectFieldAssetNames(const Json& v, const FieldType& t, std::vector<std::
     if (t.kind == FieldKind::List && t.element && v.is_array()) {
         for (const Json& e : v) collectFieldAssetNames(e, *t.element, out);
     } else if (t.kind == FieldKind::Struct && v.is_object()) {
-        for (auto& [name, member] : v.items()) {
+        auto member = [&t](const std::string& name) -> const FieldInfo* {
             const FieldInfo* m = nullptr;
             for (const FieldInfo& candidate : t.members)
                 if (candidate.name == name) m = &candidate;
-            if (m)
-                collectFieldAssetNames(member, *m->type, out);
-            else
-                collectAssetNames(member, out);
-        }
+            return m;
+        };
+        collectFieldsAssetNames(v, member, out);
     } else {
         collectAssetNames(v, out);
     }
@@ -617,13 +627,8 @@ void collectAssetNames(const Json& v, std::vector<std::string>& out) {
         const TypeInfo* type = typeOfFields(v);
         for (auto& [key, e] : v.items()) {
             if (type && key == "fields") {
-                for (auto& [name, value] : e.items()) {
-                    const FieldInfo* f = type->field(name);
-                    if (f)
-                        collectFieldAssetNames(value, *f->type, out);
-                    else
-                        collectAssetNames(value, out);
-                }
+                collectFieldsAssetNames(
+                    e, [type](const std::string& name) { return type->field(name); }, out);
             } else {
                 collectAssetNames(e, out);
             }
