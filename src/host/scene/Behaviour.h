@@ -2,6 +2,7 @@
 // the order documented in World.h; a hook that throws is logged at error level and the frame goes on.
 #pragma once
 
+#include <cstdint>
 #include <type_traits>
 
 #include "host/scene/Component.h"
@@ -32,6 +33,19 @@ public:
         static_assert(std::is_base_of_v<Behaviour, T>);
         return redeclaresEnter<T>() || redeclaresStay<T>() || redeclaresExit<T>();
     }
+
+    // The per-frame hooks, as bits of frameHooksOf.
+    enum FrameHook : std::uint8_t { UpdateHook = 1, LateUpdateHook = 2, FixedUpdateHook = 4 };
+    // Which of update, lateUpdate and fixedUpdate T overrides, known from its type the same way. The
+    // frame loop calls only those: the others are Behaviour's own, which do nothing.
+    template <class T> static constexpr std::uint8_t frameHooksOf() {
+        static_assert(std::is_base_of_v<Behaviour, T>);
+        return std::uint8_t((redeclaresUpdate<T>() ? UpdateHook : 0) |
+                            (redeclaresLateUpdate<T>() ? LateUpdateHook : 0) |
+                            (redeclaresFixedUpdate<T>() ? FixedUpdateHook : 0));
+    }
+    // Whether the frame loop calls its hook `hook`.
+    bool hasFrameHook(FrameHook hook) const { return (_frameHooks & hook) != 0; }
 
 protected:
     Behaviour() {
@@ -86,7 +100,27 @@ private:
         else
             return true;
     }
+    template <class T> static constexpr bool redeclaresUpdate() {
+        if constexpr (requires { &T::update; })
+            return !std::is_same_v<decltype(&T::update), decltype(&Behaviour::update)>;
+        else
+            return true;
+    }
+    template <class T> static constexpr bool redeclaresLateUpdate() {
+        if constexpr (requires { &T::lateUpdate; })
+            return !std::is_same_v<decltype(&T::lateUpdate), decltype(&Behaviour::lateUpdate)>;
+        else
+            return true;
+    }
+    template <class T> static constexpr bool redeclaresFixedUpdate() {
+        if constexpr (requires { &T::fixedUpdate; })
+            return !std::is_same_v<decltype(&T::fixedUpdate), decltype(&Behaviour::fixedUpdate)>;
+        else
+            return true;
+    }
     bool _enabled = true;
+    // Every hook until its type is known (GameObject::addComponent).
+    std::uint8_t _frameHooks = UpdateHook | LateUpdateHook | FixedUpdateHook;
     bool _awoken = false;
     bool _started = false;
     bool _enableHooked = false;  // onEnable ran and onDisable is owed

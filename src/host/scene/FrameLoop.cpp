@@ -51,11 +51,12 @@ void World::sortBehaviours() {
     _behavioursDirty = false;
 }
 
-template <class F> void World::forEachBehaviour(F&& f) {
-    // Behaviours added during the walk are not visited by it; destroyed ones leave null slots.
+template <class F> void World::forEachBehaviour(Behaviour::FrameHook hook, F&& f) {
+    // Behaviours added during the walk are not visited by it; destroyed ones leave null slots. Those
+    // whose type leaves the hook Behaviour's own empty one are passed over.
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
         Behaviour* b = _behaviours[i];
-        if (b && b->_started && b->_enabled && b->gameObject().activeInHierarchy()) f(*b);
+        if (b && b->hasFrameHook(hook) && b->_started && b->_enabled && b->gameObject().activeInHierarchy()) f(*b);
     }
 }
 
@@ -88,16 +89,18 @@ void World::runFrame(double dt) {
         t.inFixedTimeStep = true;
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        forEachBehaviour([](Behaviour& b) { guardedHook(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
+        forEachBehaviour(Behaviour::FixedUpdateHook,
+                         [](Behaviour& b) { guardedHook(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
         forEachSystem([&](WorldSystem& s) { s.onFixedStep(*this, t.fixedDeltaTime); });
         t.inFixedTimeStep = false;
         t.deltaTime = gameDt;
     }
 
     callStarts();
-    forEachBehaviour([](Behaviour& b) { guardedHook(b, "update", [&] { b.update(); }); });
+    forEachBehaviour(Behaviour::UpdateHook, [](Behaviour& b) { guardedHook(b, "update", [&] { b.update(); }); });
     forEachSystem([&](WorldSystem& s) { s.onAfterUpdate(*this); });
-    forEachBehaviour([](Behaviour& b) { guardedHook(b, "lateUpdate", [&] { b.lateUpdate(); }); });
+    forEachBehaviour(Behaviour::LateUpdateHook,
+                     [](Behaviour& b) { guardedHook(b, "lateUpdate", [&] { b.lateUpdate(); }); });
     forEachSystem([&](WorldSystem& s) { s.onAfterLateUpdate(*this); });
     forEachSystem([&](WorldSystem& s) { s.onRender(*this); });
     forEachSystem([&](WorldSystem& s) { s.onEndOfFrame(*this); });
