@@ -11,6 +11,7 @@ namespace host {
 GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {
     auto t = std::unique_ptr<Transform>(new Transform());
     t->_gameObject = this;
+    t->_clock = &world._changeClock;
     _transform = t.get();
     _componentList.push_back(t.get());
     _components.push_back(std::move(t));
@@ -40,6 +41,11 @@ void GameObject::setActive(bool active) {
     _world->refreshActive(*this);
 }
 
+void GameObject::setLayer(int layer) {
+    _layer = layer;
+    _changedAt = ++_world->_changeClock;
+}
+
 Scene* GameObject::scene() const { return _world->sceneByHandle(_sceneId); }
 
 Component* GameObject::addComponent(const TypeInfo& type) {
@@ -50,7 +56,10 @@ Component* GameObject::addComponent(const TypeInfo& type) {
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->_gameObject = this;
     Component* raw = c.get();
-    if (raw->hearsCollisions()) ++_collisionHearers;
+    if (raw->hearsCollisions()) {
+        ++_collisionHearers;
+        _changedAt = ++_world->_changeClock;
+    }
     _componentList.push_back(raw);
     _components.push_back(std::move(c));
     _world->onComponentAttached(*raw);
@@ -60,7 +69,10 @@ std::unique_ptr<Component> GameObject::detach(Component* c) {
     _componentList.erase(std::remove(_componentList.begin(), _componentList.end(), c), _componentList.end());
     for (auto it = _components.begin(); it != _components.end(); ++it) {
         if (it->get() == c) {
-            if (c->hearsCollisions()) --_collisionHearers;
+            if (c->hearsCollisions()) {
+                --_collisionHearers;
+                _changedAt = ++_world->_changeClock;
+            }
             auto owned = std::move(*it);
             _components.erase(it);
             return owned;

@@ -2,6 +2,7 @@
 // The World owns them; create them through World::createObject and destroy them through destroy().
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,10 @@ public:
     void setTag(std::string tag) { _tag = std::move(tag); }
     bool compareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }
-    void setLayer(int layer) { _layer = layer; }
+    void setLayer(int layer);
+    // Reading of World::changeStamp() at the last change of its layer or of whether it hears
+    // collisions (the physics sync's other inputs besides the transform).
+    std::uint64_t changedAt() const { return _changedAt; }
 
     bool activeSelf() const { return _activeSelf; }
     // Active itself and every ancestor too; kept up to date by setActive and reparenting, since
@@ -85,6 +89,7 @@ private:
     int _sceneId = 0;
     bool _destroyQueued = false;
     int _collisionHearers = 0;  // attached components that hear collisions
+    std::uint64_t _changedAt = 0;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<Component*> _componentList;

@@ -9,7 +9,10 @@ namespace host {
 
 Vec3 Transform::position() const { return _parent ? _parent->transformPoint(_localPosition) : _localPosition; }
 
-void Transform::setPosition(Vec3 p) { _localPosition = _parent ? _parent->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vec3 p) {
+    _localPosition = _parent ? _parent->inverseTransformPoint(p) : p;
+    changed();
+}
 
 Quat Transform::rotation() const {
     return _parent ? (_parent->rotation() * _localRotation).normalized() : _localRotation;
@@ -18,6 +21,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat q) {
     q = q.normalized();
     _localRotation = _parent ? (_parent->rotation().inverse() * q).normalized() : q;
+    changed();
 }
 
 Vec3 Transform::lossyScale() const { return _parent ? Vec3::scale(_parent->lossyScale(), _localScale) : _localScale; }
@@ -81,6 +85,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     bool wasActive = gameObject().activeInHierarchy();
     _parent = parent;
+    changed();
     if (parent) parent->_children.push_back(this);
     gameObject().refreshActiveInHierarchy();
     if (worldPositionStays) {

@@ -2,6 +2,7 @@
 // World values are derived from the parent chain on demand (hierarchies here are shallow).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,11 +16,20 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     Vec3 localPosition() const { return _localPosition; }
-    void setLocalPosition(Vec3 p) { _localPosition = p; }
+    void setLocalPosition(Vec3 p) {
+        _localPosition = p;
+        changed();
+    }
     Quat localRotation() const { return _localRotation; }
-    void setLocalRotation(Quat q) { _localRotation = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        _localRotation = q.normalized();
+        changed();
+    }
     Vec3 localScale() const { return _localScale; }
-    void setLocalScale(Vec3 s) { _localScale = s; }
+    void setLocalScale(Vec3 s) {
+        _localScale = s;
+        changed();
+    }
     Vec3 localEulerAngles() const { return _localRotation.eulerAngles(); }
     void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
 
@@ -51,6 +61,15 @@ public:
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
 
+    // Whether this transform or one of its ancestors changed (local values or parent) after `stamp`,
+    // a reading of World::changeStamp(): what follows the world pose (the physics sync) skips the
+    // transforms that stood still.
+    bool changedSince(std::uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->_parent)
+            if (t->_changedAt > stamp) return true;
+        return false;
+    }
+
     Transform* parent() const { return _parent; }
     // Reparents; with worldPositionStays the world pose is kept, otherwise the local values are.
     void setParent(Transform* parent, bool worldPositionStays = true);
@@ -68,11 +87,15 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // Every change of the local values or the parent takes the next tick of the world's clock.
+    void changed() { _changedAt = ++*_clock; }
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale = Vec3::one();
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    std::uint64_t* _clock = nullptr;  // the world's change clock (World::changeStamp)
+    std::uint64_t _changedAt = 0;     // its reading at the last change
 };
 
 }  // namespace host

@@ -37,6 +37,7 @@
 // walk on.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -103,6 +104,9 @@ public:
     // By name, active objects only; a path "A/B" walks from a root down.
     GameObject* find(std::string_view nameOrPath) const;
     const std::vector<GameObject*>& allObjects() const { return _objectList; }
+    // The world's change clock: it ticks at every change of a transform (Transform::changedSince)
+    // and of an object's layer or collision hearing (GameObject::changedAt).
+    std::uint64_t changeStamp() const { return _changeClock; }
 
     // ---- templates (defined by the content loader) ----
     GameObject* instantiate(const ObjectTemplate& tmpl, Transform* parent = nullptr);
@@ -235,6 +239,7 @@ private:
     PhysicsSystem* _physics = nullptr;
     RenderSystem* _render = nullptr;
     AudioSystem* _audio = nullptr;
+    std::uint64_t _changeClock = 0;
     int _batchDepth = 0;
     bool _quitting = false;
     bool _quitRequested = false;

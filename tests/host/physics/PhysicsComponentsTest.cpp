@@ -68,6 +68,87 @@ TEST_F(PhysicsComponents, MovingATransformMovesItsCollider) {
     EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
 }
 
+// The sync passes over colliders whose transforms stood still: each way of moving a collider's
+// transform, or an ancestor's, must still reach its body, and so must a second move after a sync.
+TEST_F(PhysicsComponents, EveryTransformChangeReachesTheBodyAtTheNextSync) {
+    struct Case {
+        const char* name;
+        void (*move)(host::Transform& parent, host::Transform& wall);
+        Vec3 probe;      // a ray from here along +z hits the moved wall
+        float distance;  // at this distance
+    };
+    const Case cases[] = {
+        {"own position",
+         [](auto&, auto& w) {
+             w.setLocalPosition({3, 0, 5});
+         },
+         {5, 0, 0},
+         4.5f},
+        {"own scale",
+         [](auto&, auto& w) {
+             w.setLocalScale({1, 1, 3});
+         },
+         {2, 0, 0},
+         3.5f},
+        {"parent moved",
+         [](auto& p, auto&) {
+             p.setPosition({-3, 0, 0});
+         },
+         {-3, 0, 0},
+         4.5f},
+        {"parent turned", [](auto& p, auto&) { p.setRotation(host::Quat::euler(0, 90, 0)); }, {7, 0, -5}, 4.5f},
+        {"parent scaled",
+         [](auto& p, auto&) {
+             p.setLocalScale({1, 1, 2});
+         },
+         {2, 0, 0},
+         9.0f},
+        {"taken off its parent", [](auto&, auto& w) { w.setParent(nullptr, false); }, {0, 0, 0}, 4.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::PhysicsSystem& physics = world().physics();
+        auto* parent = make("Parent");
+        parent->transform().setPosition({2, 0, 0});
+        auto* wall = box("Wall", {0, 0, 5}, {1, 1, 1});
+        wall->transform().setParent(&parent->transform(), false);  // now at (2, 0, 5)
+        auto* still = box("Still", {-8, 0, 5}, {1, 1, 1});
+        physics.sync();
+        ASSERT_TRUE(physics.raycast({2, 0, 0}, {0, 0, 1}, 10));
+        c.move(parent->transform(), wall->transform());
+        physics.sync();
+        auto hit = physics.raycast(c.probe, {0, 0, 1}, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject().name(), "Wall");
+        EXPECT_NEAR(hit->distance, c.distance, 0.01f);
+        // Moved again after a sync: seen again; the collider that stood still stays where it was.
+        host::Transform& top = wall->transform().root();
+        top.setPosition(top.position() + Vec3{0, 0, 1});
+        physics.sync();
+        hit = physics.raycast(c.probe, {0, 0, 1}, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, c.distance + 1, 0.01f);
+        hit = physics.raycast({-8, 0, 0}, {0, 0, 1}, 20);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, still->getComponent<host::BoxCollider>());
+        EXPECT_NEAR(hit->distance, 4.5f, 0.01f);
+        world().destroyImmediate(wall);
+        world().destroyImmediate(parent);
+        world().destroyImmediate(still);
+    }
+}
+
+TEST_F(PhysicsComponents, ALayerChangeReachesTheBodyAtTheNextSync) {
+    auto* wall = box("Wall", {0, 0, 5}, {1, 1, 1});
+    host::PhysicsSystem& physics = world().physics();
+    physics.sync();
+    ASSERT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 10, host::layerBit(0)));
+    wall->setLayer(3);
+    physics.sync();
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 10, host::layerBit(0)));
+    EXPECT_TRUE(physics.raycast({0, 0, 0}, {0, 0, 1}, 10, host::layerBit(3)));
+}
+
 TEST_F(PhysicsComponents, CharacterSlidesAlongAWallAndReportsTheHit) {
     box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     box("Wall", {0, 1, 2}, {10, 2, 1});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "HeadlessWorld.h"
 
 namespace {
@@ -78,6 +80,107 @@ TEST_F(TransformTest, ChildrenKeepOrderAndFindByPath) {
     EXPECT_EQ(root.find("A/Missing"), nullptr);
     a.setAsLastSibling();
     EXPECT_EQ(root.getChild(1), &a);
+}
+
+// What follows world poses (the physics sync) skips transforms that did not change: every way of
+// moving a transform, or an ancestor of it, must count as a change, and reading must not.
+TEST_F(TransformTest, EveryMoveOfItOrAnAncestorCountsAsAChange) {
+    struct Case {
+        const char* name;
+        void (*apply)(host::Transform& grand, host::Transform& parent, host::Transform& self);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"local position",
+         [](auto&, auto&, auto& t) {
+             t.setLocalPosition({1, 0, 0});
+         },
+         true},
+        {"local rotation", [](auto&, auto&, auto& t) { t.setLocalRotation(Quat::euler(0, 30, 0)); }, true},
+        {"local scale",
+         [](auto&, auto&, auto& t) {
+             t.setLocalScale({2, 2, 2});
+         },
+         true},
+        {"local euler angles",
+         [](auto&, auto&, auto& t) {
+             t.setLocalEulerAngles({0, 10, 0});
+         },
+         true},
+        {"position",
+         [](auto&, auto&, auto& t) {
+             t.setPosition({0, 1, 0});
+         },
+         true},
+        {"rotation", [](auto&, auto&, auto& t) { t.setRotation(Quat::euler(5, 0, 0)); }, true},
+        {"euler angles",
+         [](auto&, auto&, auto& t) {
+             t.setEulerAngles({0, 0, 5});
+         },
+         true},
+        {"forward",
+         [](auto&, auto&, auto& t) {
+             t.setForward({1, 0, 0});
+         },
+         true},
+        {"look at",
+         [](auto&, auto&, auto& t) {
+             t.lookAt(Vec3{4, 0, 4});
+         },
+         true},
+        {"translate",
+         [](auto&, auto&, auto& t) {
+             t.translate({0, 0, 1});
+         },
+         true},
+        {"rotate",
+         [](auto&, auto&, auto& t) {
+             t.rotate({0, 45, 0}, host::Space::World);
+         },
+         true},
+        {"rotate around",
+         [](auto&, auto&, auto& t) {
+             t.rotateAround({1, 0, 0}, {0, 1, 0}, 90);
+         },
+         true},
+        {"parent moved",
+         [](auto&, auto& p, auto&) {
+             p.setPosition({0, 0, 3});
+         },
+         true},
+        {"grandparent turned", [](auto& g, auto&, auto&) { g.setLocalRotation(Quat::euler(0, 90, 0)); }, true},
+        {"grandparent scaled",
+         [](auto& g, auto&, auto&) {
+             g.setLocalScale({1, 3, 1});
+         },
+         true},
+        {"to the root, pose kept", [](auto&, auto&, auto& t) { t.setParent(nullptr, true); }, true},
+        {"under the grandparent", [](auto& g, auto&, auto& t) { t.setParent(&g, false); }, true},
+        {"read only",
+         [](auto& g, auto&, auto& t) {
+             (void)t.position();
+             (void)t.rotation();
+             (void)t.lossyScale();
+             (void)t.localToWorldMatrix();
+             (void)g.transformPoint({1, 1, 1});
+         },
+         false},
+        {"sibling order", [](auto&, auto& p, auto&) { p.setAsLastSibling(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& g = make("G")->transform();
+        g.setPosition({1, 0, 0});
+        auto& p = make("P", &g)->transform();
+        make("Sibling", &g);
+        auto& t = make("T", &p)->transform();
+        t.setLocalPosition({0, 0, 2});
+        const std::uint64_t before = world().changeStamp();
+        EXPECT_FALSE(t.changedSince(before));
+        c.apply(g, p, t);
+        EXPECT_EQ(t.changedSince(before), c.changes);
+        EXPECT_FALSE(t.changedSince(world().changeStamp())) << "a change is stamped once, when it happens";
+    }
 }
 
 }  // namespace

@@ -48,8 +48,9 @@ private:
     Quat _syncedRotation{};
     Vec3 _syncedScale{1, 1, 1};
     int _syncedLayer = 0;
-    bool _syncedHearing = true;  // whether the body reports contacts: its object hears collisions
-    bool _isCharacter = false;   // a CharacterController: spares the per-frame sync a dynamic_cast
+    bool _syncedHearing = true;   // whether the body reports contacts: its object hears collisions
+    std::uint64_t _syncedAt = 0;  // World::changeStamp() when the values above were last compared
+    bool _isCharacter = false;    // a CharacterController: spares the per-frame sync a dynamic_cast
     BOOST_DESCRIBE_CLASS(Collider, (), (_isTrigger, _center), (), ())
 };
 

@@ -98,6 +98,7 @@ void PhysicsSystem::build(Collider& c) {
     if (c._body) _physics.destroyBody(c._body);
     c._body = {};
     c._dirty = false;
+    c._syncedAt = c.world().changeStamp();
     Transform& t = c.transform();
     Vec3 pos = t.position();
     Quat rot = t.rotation();
@@ -160,6 +161,9 @@ void PhysicsSystem::syncOne(Collider& c) {
         return;
     }
     Transform& t = c.transform();
+    // Nothing it reads has changed since it was last compared: every test below would find it equal.
+    if (!t.changedSince(c._syncedAt) && c.gameObject().changedAt() <= c._syncedAt) return;
+    c._syncedAt = c.world().changeStamp();
     Vec3 pos = t.position();
     Quat rot = t.rotation();
     if (!samePose(pos, c._syncedPosition) || !sameRot(rot, c._syncedRotation)) {
