@@ -34,18 +34,20 @@ public:
         return redeclaresEnter<T>() || redeclaresStay<T>() || redeclaresExit<T>();
     }
 
-    // The per-frame hooks, as bits of frameHooksOf.
-    enum FrameHook : std::uint8_t { UpdateHook = 1, LateUpdateHook = 2, FixedUpdateHook = 4 };
-    // Which of update, lateUpdate and fixedUpdate T overrides, known from its type the same way. The
-    // frame loop calls only those: the others are Behaviour's own, which do nothing.
-    template <class T> static constexpr std::uint8_t frameHooksOf() {
+    // The hooks called on every behaviour that has them, as bits of hooksOf.
+    enum Hook : std::uint8_t { UpdateHook = 1, LateUpdateHook = 2, FixedUpdateHook = 4, ControllerHitHook = 8 };
+    // Which of update, lateUpdate, fixedUpdate and onControllerColliderHit T overrides, known from
+    // its type the same way. The frame loop and character moves call only those: the others are
+    // Behaviour's own, which do nothing.
+    template <class T> static constexpr std::uint8_t hooksOf() {
         static_assert(std::is_base_of_v<Behaviour, T>);
         return std::uint8_t((redeclaresUpdate<T>() ? UpdateHook : 0) |
                             (redeclaresLateUpdate<T>() ? LateUpdateHook : 0) |
-                            (redeclaresFixedUpdate<T>() ? FixedUpdateHook : 0));
+                            (redeclaresFixedUpdate<T>() ? FixedUpdateHook : 0) |
+                            (redeclaresControllerHit<T>() ? ControllerHitHook : 0));
     }
     // Whether the frame loop calls its hook `hook`.
-    bool hasFrameHook(FrameHook hook) const { return (_frameHooks & hook) != 0; }
+    bool hasHook(Hook hook) const { return (_hooks & hook) != 0; }
 
 protected:
     Behaviour() {
@@ -118,9 +120,16 @@ private:
         else
             return true;
     }
+    template <class T> static constexpr bool redeclaresControllerHit() {
+        if constexpr (requires { &T::onControllerColliderHit; })
+            return !std::is_same_v<decltype(&T::onControllerColliderHit),
+                                   decltype(&Behaviour::onControllerColliderHit)>;
+        else
+            return true;
+    }
     bool _enabled = true;
     // Every hook until its type is known (GameObject::addComponent).
-    std::uint8_t _frameHooks = UpdateHook | LateUpdateHook | FixedUpdateHook;
+    std::uint8_t _hooks = UpdateHook | LateUpdateHook | FixedUpdateHook | ControllerHitHook;
     bool _awoken = false;
     bool _started = false;
     bool _enableHooked = false;  // onEnable ran and onDisable is owed

@@ -51,12 +51,12 @@ void World::sortBehaviours() {
     _behavioursDirty = false;
 }
 
-template <class F> void World::forEachBehaviour(Behaviour::FrameHook hook, F&& f) {
+template <class F> void World::forEachBehaviour(Behaviour::Hook hook, F&& f) {
     // Behaviours added during the walk are not visited by it; destroyed ones leave null slots. Those
     // whose type leaves the hook Behaviour's own empty one are passed over.
     for (std::size_t i = 0, n = _behaviours.size(); i < n; ++i) {
         Behaviour* b = _behaviours[i];
-        if (b && b->hasFrameHook(hook) && b->_started && b->_enabled && b->gameObject().activeInHierarchy()) f(*b);
+        if (b && b->hasHook(hook) && b->_started && b->_enabled && b->gameObject().activeInHierarchy()) f(*b);
     }
 }
 

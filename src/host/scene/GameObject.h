@@ -53,13 +53,13 @@ public:
     template <class T> T* getComponentInParent() const;
 
     // Adds a component; on an active object of a running world its creation and enable hooks run now.
-    // Every component is made here, so its type tells whether it hears collisions and which per-frame
-    // hooks it has.
+    // Every component is made here, so its type tells whether it hears collisions and which of the
+    // hooks that are called on every behaviour having them it has (Behaviour::hooksOf).
     template <class T, class... Args> T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             c->_hearsCollisions = Behaviour::overridesCollisionHooks<T>();
-            c->_frameHooks = Behaviour::frameHooksOf<T>();
+            c->_hooks = Behaviour::hooksOf<T>();
         }
         T* raw = c.get();
         attach(std::move(c));

@@ -202,7 +202,7 @@ private:
     void flushDestroyed();
     void unloadSceneNow(Scene& scene);
     void callStarts();
-    template <class F> void forEachBehaviour(Behaviour::FrameHook hook, F&& f);
+    template <class F> void forEachBehaviour(Behaviour::Hook hook, F&& f);
     void sortBehaviours();
     bool inScene(const GameObject& go) const;
 

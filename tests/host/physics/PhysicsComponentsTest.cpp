@@ -164,6 +164,40 @@ TEST_F(PhysicsComponents, CharacterSlidesAlongAWallAndReportsTheHit) {
     EXPECT_TRUE(contains(log->events, "hit:Wall"));
 }
 
+// Hits go to the behaviours whose type overrides the hook, at any access and through a base;
+// the others' hook is Behaviour's own, which does nothing.
+class HitBase : public host::Behaviour {
+public:
+    std::vector<std::string> hits;
+
+private:
+    void onControllerColliderHit(const host::ControllerColliderHit& h) override { hits.push_back(h.collider->name()); }
+};
+class InheritedHitLog final : public HitBase {};
+class NoHitHook final : public host::Behaviour {};
+static_assert(host::Behaviour::hooksOf<InheritedHitLog>() == host::Behaviour::ControllerHitHook);
+static_assert(host::Behaviour::hooksOf<NoHitHook>() == 0);
+
+TEST_F(PhysicsComponents, ControllerHitsReachEveryBehaviourOverridingTheHook) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    box("Wall", {0, 1, 2}, {10, 2, 1});
+    auto* hero = make("Hero");
+    hero->transform().setPosition({0, 1.05f, 0});
+    auto* cc = hero->addComponent<host::CharacterController>();
+    hero->addComponent<NoHitHook>();
+    auto* inherited = hero->addComponent<InheritedHitLog>();
+    auto* log = hero->addComponent<ContactLog>();
+    frames(1);
+    for (int i = 0; i < 30; ++i) cc->move({0, 0, 0.1f});
+    EXPECT_TRUE(contains(log->events, "hit:Wall"));
+    EXPECT_TRUE(contains(inherited->hits, "Wall"));
+    // Heard in the order of the components, hit by hit.
+    std::vector<std::string> logHits;
+    for (const std::string& e : log->events)
+        if (e.rfind("hit:", 0) == 0) logHits.push_back(e.substr(4));
+    EXPECT_EQ(logHits, inherited->hits);
+}
+
 TEST_F(PhysicsComponents, CharacterEnteringATriggerIsReportedToBothSides) {
     auto* zone = box("Zone", {0, 1, 3}, {2, 2, 2});
     zone->getComponent<host::BoxCollider>()->setIsTrigger(true);

@@ -1,6 +1,6 @@
 // Which per-frame hooks (update, lateUpdate, fixedUpdate) the frame loop calls: the ones a
 // behaviour's type overrides, at any access or through a base, known from the type addComponent
-// makes; the calls keep the behaviours' order.
+// makes; the calls keep the behaviours' order. (Controller hits: PhysicsComponentsTest.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,12 +63,12 @@ protected:
 };
 class DefaultOnly final : public Behaviour {};
 
-static_assert(Behaviour::frameHooksOf<Silent>() == 0);
-static_assert(Behaviour::frameHooksOf<DefaultOnly>() == 0);
-static_assert(Behaviour::frameHooksOf<PublicUpdate>() == Behaviour::UpdateHook);
-static_assert(Behaviour::frameHooksOf<PrivateLate>() == Behaviour::LateUpdateHook);
-static_assert(Behaviour::frameHooksOf<ProtectedFixed>() == Behaviour::FixedUpdateHook);
-static_assert(Behaviour::frameHooksOf<InheritsFixed>() ==
+static_assert(Behaviour::hooksOf<Silent>() == 0);
+static_assert(Behaviour::hooksOf<DefaultOnly>() == 0);
+static_assert(Behaviour::hooksOf<PublicUpdate>() == Behaviour::UpdateHook);
+static_assert(Behaviour::hooksOf<PrivateLate>() == Behaviour::LateUpdateHook);
+static_assert(Behaviour::hooksOf<ProtectedFixed>() == Behaviour::FixedUpdateHook);
+static_assert(Behaviour::hooksOf<InheritsFixed>() ==
               (Behaviour::UpdateHook | Behaviour::LateUpdateHook | Behaviour::FixedUpdateHook));
 
 HOST_REGISTER_COMPONENT(DefaultOnly, "FrameHooksDefaultOnly", "Tests::FrameHooksDefaultOnly");
@@ -118,7 +118,7 @@ TEST_F(FrameHooks, RegisteredTypesAreKnownWhenAddedByName) {
     ASSERT_TRUE(type);
     auto* b = static_cast<Behaviour*>(go->addComponent(*type));
     for (auto hook : {Behaviour::UpdateHook, Behaviour::LateUpdateHook, Behaviour::FixedUpdateHook})
-        EXPECT_FALSE(b->hasFrameHook(hook)) << int(hook);
+        EXPECT_FALSE(b->hasHook(hook)) << int(hook);
 }
 
 }  // namespace

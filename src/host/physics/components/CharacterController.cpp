@@ -23,8 +23,8 @@ std::uint8_t CharacterController::move(Vec3 displacement) {
     if (r.hitCount > 0) {
         Ref<CharacterController> self(this);
         std::vector<Ref<Behaviour>> receivers = s.takeReceiverList();  // a crowd hits every frame
-        PhysicsSystem::receiversOf(gameObject(), receivers);
-        for (int i = 0; i < r.hitCount && self; ++i) {
+        PhysicsSystem::controllerHitReceiversOf(gameObject(), receivers);
+        for (int i = 0; i < r.hitCount && self && !receivers.empty(); ++i) {
             const ControllerHit& h = r.hits[std::size_t(i)];
             Collider* other = s.colliderOf(h.userData);
             if (!other) continue;

@@ -25,6 +25,14 @@ void PhysicsSystem::receiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out
         if (Behaviour* b = asBehaviour(c)) out.emplace_back(b);
 }
 
+void PhysicsSystem::controllerHitReceiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
+    if (!go.alive() || !go.activeInHierarchy()) return;
+    // The others' hook is Behaviour's own, which does nothing.
+    for (Component* c : go.components())
+        if (Behaviour* b = asBehaviour(c); b && b->hasHook(Behaviour::ControllerHitHook)) out.emplace_back(b);
+}
+
 void PhysicsSystem::collisionReceiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out) {
     out.clear();
     if (!go.hearsCollisions() || !go.alive() || !go.activeInHierarchy()) return;

@@ -74,6 +74,8 @@ private:
     void deliver(const ContactEvent& e);
     // Behaviours of an active object, captured before any of them runs (a hook may destroy others).
     static void receiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out);
+    // Of those, the ones whose type overrides onControllerColliderHit.
+    static void controllerHitReceiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out);
     // Of those, the ones whose type overrides a collision hook (Component::hearsCollisions).
     static void collisionReceiversOf(GameObject& go, std::vector<Ref<Behaviour>>& out);
     // Receiver lists for contact delivery, kept with their capacity. A hook may lead to another
