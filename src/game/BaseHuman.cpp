@@ -15,7 +15,8 @@ void BaseHuman::onInitialize() {
 
 void BaseHuman::groundCheck() {
     const host::Vec3 centre = _groundChecker ? _groundChecker->position() : transform().position();
-    _isGrounded = host::Physics::checkSphere(centre, _groundcheckerDistance, layerMaskOf(_layerMask));
+    host::World& w = world();
+    _isGrounded = w.physics().checkSphere(centre, _groundcheckerDistance, _groundMask.of(_layerMask, w.layers()));
     if (_isGrounded && _velocity.y < 0) _velocity.y = 0;
 }
 

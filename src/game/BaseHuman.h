@@ -52,6 +52,7 @@ protected:
     LayerNames _layerMask{"Ground"};            // layers that count as ground
     host::Ref<host::Transform> _groundChecker;  // probe centre, at the feet
     float _groundcheckerDistance = 0.15f;       // probe radius
+    CachedLayerMask _groundMask;                // bits of _layerMask
 
     BOOST_DESCRIBE_CLASS(BaseHuman, (), (),
                          (_moveSpeed, _rotationSpeed, _gravity, _layerMask, _groundChecker, _groundcheckerDistance), ())

@@ -28,3 +28,13 @@ host::LayerMask layerMaskOf(const LayerNames& names) {
     for (const std::string& name : names) mask |= host::layerBit(host::World::nameToLayer(name));
     return mask;
 }
+
+host::LayerMask CachedLayerMask::of(const LayerNames& names, const host::LayerTable& layers) {
+    if (_layers == &layers && _namesVersion == layers.namesVersion() && _names == names) return _mask;
+    _layers = &layers;
+    _namesVersion = layers.namesVersion();
+    _names = names;
+    _mask = 0;
+    for (const std::string& name : names) _mask |= host::layerBit(layers.index(name));
+    return _mask;
+}

@@ -27,7 +27,8 @@ void HandleController::raycastToObject() {
 
     const host::Transform& self = transform();
     const host::Vec3 origin = self.position() + host::Vec3::up() * _rayHeight;
-    auto hit = host::Physics::raycast(origin, self.forward(), _handleDistance, layerMaskOf(_layerMask));
+    host::World& w = world();
+    auto hit = w.physics().raycast(origin, self.forward(), _handleDistance, _rayMask.of(_layerMask, w.layers()));
     if (!hit || !hit->collider) {
         _preHandledObject.reset();
         _elapsedHandleTime = 0;

@@ -47,6 +47,7 @@ private:
     float _handleDistance = 1.6f;       // units, length of the aiming ray
     float _rayHeight = 0.5f;            // units above the player's position
     LayerNames _layerMask{"Handable"};  // what the aiming ray can hit
+    CachedLayerMask _rayMask;           // its bits
     float _handleRoutineTime = 0.25f;   // seconds, the pick-up motion
     host::Ref<host::Transform> _preHandledObject;
     float _elapsedHandleTime = 0.0f;  // seconds aimed at the candidate

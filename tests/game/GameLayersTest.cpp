@@ -16,6 +16,7 @@
 #include "host/physics/components/CharacterController.h"
 #include "host/physics/components/Collider.h"
 #include "host/physics/components/Rigidbody.h"
+#include "host/scene/LayerTable.h"
 #include "host/scene/World.h"
 
 namespace {
@@ -30,6 +31,26 @@ TEST(GameLayersTest, NamesTheLayersAndBuildsMasksFromNames) {
     EXPECT_EQ(layerMaskOf({"Ground", "Wall"}), host::layerBit(6) | host::layerBit(12));
     EXPECT_EQ(layerMaskOf({"Ground", "No such layer"}), host::layerBit(6));
     EXPECT_EQ(layerMaskOf({}), 0u);
+}
+
+// The kept bits follow both the names written in content and the names of the table's layers.
+TEST(GameLayersTest, CachedMasksFollowTheirNamesAndTheLayersNames) {
+    host::LayerTable layers;
+    layers.setName(6, "Ground");
+    layers.setName(12, "Wall");
+    CachedLayerMask cached;
+    LayerNames names{"Ground"};
+    EXPECT_EQ(cached.of(names, layers), host::layerBit(6));
+    EXPECT_EQ(cached.of(names, layers), host::layerBit(6)) << "asked again";
+    names.push_back("Wall");
+    EXPECT_EQ(cached.of(names, layers), host::layerBit(6) | host::layerBit(12));
+    names = {"Wall"};
+    EXPECT_EQ(cached.of(names, layers), host::layerBit(12));
+    layers.setName(13, "Wall");  // takes the name away from layer 12
+    EXPECT_EQ(cached.of(names, layers), host::layerBit(13));
+    host::LayerTable other;
+    other.setName(3, "Wall");
+    EXPECT_EQ(cached.of(names, other), host::layerBit(3)) << "another table";
 }
 
 class ActorTemplates : public game_test::PlayerFixture {};

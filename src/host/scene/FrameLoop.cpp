@@ -37,7 +37,7 @@ void World::installSystems() {
     _tweens = addSystem(std::make_unique<TweenRunner>());
     _input = addSystem(std::make_unique<InputSystem>());
     _ui = addSystem(std::move(ui));
-    _physics = addSystem(std::make_unique<PhysicsSystem>());
+    _physics = addSystem(std::make_unique<PhysicsSystem>(*this));
     _physics->physics().useLayers(layers());
     _render = addSystem(std::move(render));
     _audio = addSystem(std::make_unique<AudioSystem>());

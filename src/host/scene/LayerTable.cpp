@@ -45,6 +45,7 @@ LayerTable& LayerTable::current() { return current(EngineContext::current()); }
 
 void LayerTable::setName(int index, std::string_view name) {
     if (!inRange(index, "setName")) return;
+    ++_namesVersion;
     if (!name.empty()) {
         for (auto& n : _names)
             if (n == name) n.clear();

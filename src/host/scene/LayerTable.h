@@ -35,6 +35,8 @@ public:
     const std::string& name(int index) const;
     // -1 when no layer has this name (the empty name never matches).
     int index(std::string_view name) const;
+    // Grows with every change of a name, so a mask worked out from names knows when it is stale.
+    std::uint64_t namesVersion() const { return _namesVersion; }
     // Bits of the named layers; unknown names add nothing.
     LayerMask mask(std::initializer_list<std::string_view> names) const;
 
@@ -50,6 +52,7 @@ private:
     std::array<std::string, kLayerCount> _names;
     std::array<LayerMask, kLayerCount> _matrix;
     std::uint64_t _matrixVersion = 0;
+    std::uint64_t _namesVersion = 0;
 };
 
 }  // namespace host

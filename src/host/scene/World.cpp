@@ -36,7 +36,8 @@ void logHookException(const std::exception* e) {
 
 // ---- World -----------------------------------------------------------------------------------------
 
-World::World(EngineContext& context) : _context(&context), _clock(std::make_unique<FixedStepClock>()) {
+World::World(EngineContext& context)
+    : _context(&context), _layers(&LayerTable::current(context)), _clock(std::make_unique<FixedStepClock>()) {
     auto persistent = std::make_unique<Scene>();
     persistent->_world = this;
     persistent->_handle = -1;
@@ -61,7 +62,7 @@ World::~World() {
 World* World::current() { return slotOf(EngineContext::current()).current; }
 void World::makeCurrent() { slotOf(*_context).current = this; }
 
-LayerTable& World::layers() const { return LayerTable::current(*_context); }
+LayerTable& World::layers() const { return *_layers; }
 
 int World::nameToLayer(std::string_view name) { return LayerTable::current().index(name); }
 

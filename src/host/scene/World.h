@@ -207,6 +207,7 @@ private:
     bool inScene(const GameObject& go) const;
 
     EngineContext* _context;
+    LayerTable* _layers;  // its context's, which outlives it
     SceneFileLoader _sceneLoader;
     Time _time;
     std::unique_ptr<Clock> _clock;

@@ -199,15 +199,14 @@ void PhysicsSystem::syncOne(Collider& c) {
 }
 
 void PhysicsSystem::prepareQuery() {
-    World* w = World::current();
-    if (w && w->time().frameCount != _syncedFrame)
+    if (_world->time().frameCount != _syncedFrame)
         sync();
     else
         buildPending();
 }
 
 void PhysicsSystem::sync() {
-    if (World* w = World::current()) _syncedFrame = w->time().frameCount;
+    _syncedFrame = _world->time().frameCount;
     buildPending();
     for (auto& ref : _colliders)
         if (Collider* c = ref.get(); c && c->isActiveAndEnabled()) syncOne(*c);

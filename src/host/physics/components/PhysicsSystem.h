@@ -27,6 +27,8 @@ struct RaycastHit {
 
 class PhysicsSystem final : public WorldSystem {
 public:
+    explicit PhysicsSystem(World& world) : _world(&world) {}
+
     // The world's physics system (same as world.physics()).
     static PhysicsSystem& of(World& world);
     // Of the current world; null when there is none.
@@ -41,7 +43,7 @@ public:
     // so that queries see the scene as it is now.
     void sync();
     // What queries and rigid-body calls do first: pending bodies are built, and transforms are
-    // pushed once per frame (the first query of a frame). A transform moved after that is seen by
+    // pushed once per frame (the first query of a frame of its world). A transform moved after that is seen by
     // queries after the next physics step or an explicit sync(); character moves sync themselves.
     // Pushing every transform before each of a frame's many ground probes and rays would cost more
     // than all the actors' own work.
@@ -83,6 +85,7 @@ private:
     std::vector<Ref<Behaviour>> takeReceiverList();
     void giveBack(std::vector<Ref<Behaviour>>&& list);
 
+    World* _world;  // the one it belongs to
     PhysicsWorld _physics;
     std::vector<Ref<Collider>> _colliders;  // index = key - 1; null slots are reused
     std::vector<Ref<Collider>> _pending;    // bodies to create or rebuild
