@@ -88,8 +88,8 @@ TEST_F(FrameHooks, OnlyOverriddenHooksRunInTheBehavioursOrder) {
     b->addComponent<PublicUpdate>(&calls, "b1");
     b->addComponent<ProtectedFixed>(&calls, "b2");
     frames(1);
-    EXPECT_EQ(calls, (Calls{"a2.start", "a3.update", "a1.late", "a3.late"}))
-        << "the first frame's fixed step comes before the start hooks";
+    EXPECT_EQ(calls, (Calls{"a2.start", "a3.update", "b1.update", "a1.late", "a3.late"}))
+        << "the first frame's fixed step runs before the behaviours have started";
     calls.clear();
     frames(1);
     EXPECT_EQ(calls, (Calls{"a3.fixed", "b2.fixed", "a3.update", "b1.update", "a1.late", "a3.late"}));
