@@ -119,12 +119,14 @@ private:
     void playHash(int hash, std::string name);
     void resolveBody();
     void applyMotion();
-    // A declared float parameter's value, else `otherwise`.
-    float floatOr(const std::string& name, float otherwise) const;
+    // The parameters lateUpdate reads every frame, found once by name (see resolveParameters).
+    void resolveParameters();
 
     struct Limb {
         Ref<Transform> bone;
         Quat rest;
+        Vec3 axis;  // the LimbSwing's axis it was normalised from, and the unit axis
+        Vec3 unitAxis;
     };
 
     // Editor fields.
@@ -145,6 +147,14 @@ private:
     // Run-time state.
     mutable std::map<int, Value> _table;  // by name hash, built from _parameters on first use
     mutable bool _built = false;
+    // What the speed, cycle offset, walk and pop parameters name, as lateUpdate looks them up;
+    // null where nothing fits. Nodes of the table stay put, and a parameter added later may fit a
+    // name that found nothing, so addParameter asks for them to be found again.
+    bool _resolved = false;
+    Value* _speedValue = nullptr;
+    Value* _cycleOffsetValue = nullptr;
+    Value* _walkValue = nullptr;
+    std::vector<Value*> _popValues;
     mutable std::set<std::string, std::less<>> _warned;
     std::string _currentState;
     int _currentStateHash = 0;
