@@ -174,6 +174,12 @@ void SkinnedMeshRenderer::buildFromParts() {
 void SkinnedMeshRenderer::skinMatrices(std::vector<Mat4>& out) const {
     out.resize(_bones.size());
     const Transform* self = &transform();
+    // A bone right below the renderer, or beside a renderer that sits on its parent unmoved, is
+    // posed in the renderer's space by its own local matrix: what poseInRenderer finds for it
+    // after its walk up the hierarchy.
+    const Transform* selfParent = self->parent();
+    const bool selfAtParent = selfParent && self->localPosition() == Vec3::zero() &&
+                              self->localRotation() == Quat::identity() && self->localScale() == Vec3::one();
     for (std::size_t i = 0; i < _bones.size(); ++i) {
         const Transform* bone = _bones[i].get();
         const Mat4 bind = i < _bindposes.size() ? _bindposes[i] : Mat4::identity();
@@ -181,6 +187,8 @@ void SkinnedMeshRenderer::skinMatrices(std::vector<Mat4>& out) const {
             out[i] = Mat4::identity();
         else if (bone == self)
             out[i] = bind;  // the renderer's own object: its pose in its own space is the identity
+        else if (bone->parent() == self || (selfAtParent && bone->parent() == selfParent))
+            out[i] = localMatrix(*bone) * bind;
         else
             out[i] = poseInRenderer(*bone) * bind;
     }
