@@ -44,26 +44,36 @@ void AnimatorController::buildTable() const {
         v.number = p.defaultValue;
         v.integer = int(std::lround(p.defaultValue));
         v.flag = p.defaultValue != 0.0f;
-        _table.emplace(stringToHash(p.name), std::move(v));
+        insert(stringToHash(p.name), std::move(v));
     }
+}
+
+AnimatorController::Value* AnimatorController::entry(int id) const {
+    for (auto& [key, value] : _table)
+        if (key == id) return &value;
+    return nullptr;
+}
+
+void AnimatorController::insert(int id, Value value) const {
+    if (!entry(id)) _table.emplace_back(id, std::move(value));
 }
 
 void AnimatorController::addParameter(std::string name, AnimatorParameterType type, float defaultValue) {
     buildTable();
     int id = stringToHash(name);
-    if (_table.count(id)) return;
+    if (entry(id)) return;
     _resolved = false;
     Value v{std::move(name), type};
     v.number = defaultValue;
     v.integer = int(std::lround(defaultValue));
     v.flag = defaultValue != 0.0f;
-    _table.emplace(id, std::move(v));
+    insert(id, std::move(v));
 }
 
 bool AnimatorController::hasParameter(std::string_view name) const {
     buildTable();
-    auto it = _table.find(stringToHash(name));
-    return it != _table.end() && it->second.name == name;
+    const Value* v = entry(stringToHash(name));
+    return v && v->name == name;
 }
 
 void AnimatorController::warnMissing(int id, std::string_view name) const {
@@ -75,12 +85,12 @@ void AnimatorController::warnMissing(int id, std::string_view name) const {
 AnimatorController::Value* AnimatorController::lookup(int id, std::string_view name,
                                                       bool (*accepts)(AnimatorParameterType)) const {
     buildTable();
-    auto it = _table.find(id);
-    if (it == _table.end() || (!name.empty() && it->second.name != name) || !accepts(it->second.type)) {
+    Value* v = entry(id);
+    if (!v || (!name.empty() && v->name != name) || !accepts(v->type)) {
         warnMissing(id, name);
         return nullptr;
     }
-    return &it->second;
+    return v;
 }
 
 float AnimatorController::getFloat(int id) const {
@@ -201,8 +211,8 @@ void AnimatorController::resolveBody() {
 void AnimatorController::resolveParameters() {
     _resolved = true;
     auto named = [&](const std::string& name) -> Value* {
-        auto it = _table.find(stringToHash(name));
-        return it != _table.end() && it->second.name == name ? &it->second : nullptr;
+        Value* v = entry(stringToHash(name));
+        return v && v->name == name ? v : nullptr;
     };
     // Floats only, and an empty name stands for none.
     auto namedFloat = [&](const std::string& name) -> Value* {

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/animation/CharacterMotion.h"
@@ -114,6 +115,9 @@ private:
     };
 
     void buildTable() const;
+    Value* entry(int id) const;
+    // Adds unless the hash is taken.
+    void insert(int id, Value value) const;
     Value* lookup(int id, std::string_view name, bool (*accepts)(AnimatorParameterType)) const;
     void warnMissing(int id, std::string_view name) const;
     void playHash(int hash, std::string name);
@@ -145,11 +149,13 @@ private:
     std::vector<LimbSwing> _limbs;
 
     // Run-time state.
-    mutable std::map<int, Value> _table;  // by name hash, built from _parameters on first use
+    // By name hash, built from _parameters on first use; the first of two names with one hash
+    // keeps it. A handful of entries, looked up every frame: one array searched in order.
+    mutable std::vector<std::pair<int, Value>> _table;
     mutable bool _built = false;
     // What the speed, cycle offset, walk and pop parameters name, as lateUpdate looks them up;
-    // null where nothing fits. Nodes of the table stay put, and a parameter added later may fit a
-    // name that found nothing, so addParameter asks for them to be found again.
+    // null where nothing fits. Adding a parameter moves the table's entries, and the new one may
+    // fit a name that found nothing, so addParameter asks for them to be found again.
     bool _resolved = false;
     Value* _speedValue = nullptr;
     Value* _cycleOffsetValue = nullptr;
