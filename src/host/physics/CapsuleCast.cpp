@@ -1,5 +1,6 @@
 #include "host/physics/CapsuleCast.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -37,6 +38,19 @@ float earliest(Interval i) {
     return lo <= hi ? lo : kNone;
 }
 
+// Whether the axes come within `r` (plus a relative ten-thousandth) of each other in the plane
+// during the motion. Every point of the capsules lies within their radius of their axis, so
+// capsules whose axes stay further apart in the plane than the sum of the radii cannot meet; the
+// margin keeps every case the exact test below could report, rounding included, for that test.
+// Most neighbours a crowd's sweeps are cast against are ruled out here, without a square root.
+bool axesComeWithin(Vec3 rel, Vec3 motion, float r) {
+    const float a = motion.x * motion.x + motion.z * motion.z;
+    const float t = a > 0 ? std::clamp(-(rel.x * motion.x + rel.z * motion.z) / a, 0.0f, 1.0f) : 0.0f;
+    const float x = rel.x + t * motion.x, z = rel.z + t * motion.z;
+    const float reach = r * 1.0001f + 1e-6f;
+    return x * x + z * z <= reach * reach;
+}
+
 // Normal and point of the closest features when the centres are `rel` apart (moving minus still).
 CapsuleContact contactAt(Vec3 rel, float h, const UprightCapsule& moving, const UprightCapsule& still) {
     CapsuleContact c;
@@ -64,6 +78,7 @@ std::optional<CapsuleContact> castUprightCapsule(const UprightCapsule& moving, V
     const float r = moving.radius + still.radius;
     const float h = moving.halfSegment + still.halfSegment;
     const Vec3 rel = moving.centre - still.centre;
+    if (!axesComeWithin(rel, motion, r)) return std::nullopt;
 
     // The axis segments are parallel: side by side where their heights overlap, else cap to cap.
     Interval side = within(rel, motion, r, true);
