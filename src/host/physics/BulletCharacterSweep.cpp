@@ -253,6 +253,9 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
                 (group & proxy->m_collisionFilterMask) == 0)
                 continue;
             // Only penetrations count: a collider clearly apart needs no pair test.
+            if (other->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                capsuleClearlyApart(capsule, other, kGapSlack))
+                continue;
             if (gapLowerBound(capsule, other) > kGapSlack) continue;
             Penetration pen(self);
             world.contactPairTest(self, other, pen);

@@ -118,6 +118,8 @@ struct PairRecord {
 
 // A character's capsule (an upright btCapsuleShape) as the gap and cast helpers see it.
 UprightCapsule uprightCapsuleOf(const btCollisionObject* object);
+// capsulesClearlyApart (CapsuleGap.h) for a capsule collider `other`.
+bool capsuleClearlyApart(const UprightCapsule& capsule, const btCollisionObject* other, float gap);
 // A lower bound on the gap between `capsule` and the shape of `other` (see CapsuleGap.h); minus
 // infinity for shapes it does not cover (meshes), which are always tested.
 float gapLowerBound(const UprightCapsule& capsule, const btCollisionObject* other);
