@@ -29,7 +29,15 @@ bool blocksCharacter(const btCollisionObject* self, const btCollisionObject* oth
     return other != self && other->getUserIndex2() != CategoryTrigger && self->checkCollideWith(other);
 }
 
-// Closest solid hit of the swept capsule. Other characters are cast analytically in needsCollision
+// Whether `other` may block a capsule of layer bit `group` and layer row `mask`, as a sweep's and a
+// push out's filters see it (both ways, like Bullet's query callbacks).
+bool blocksCharacter(const btCollisionObject* self, int group, int mask, const btCollisionObject* other) {
+    const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
+    return (proxy->m_collisionFilterGroup & mask) != 0 && (group & proxy->m_collisionFilterMask) != 0 &&
+           blocksCharacter(self, other);
+}
+
+// Closest solid hit of the swept capsule. Other characters are cast analytically in needsCast
 // (upright capsules, far cheaper than a convex cast), other bodies whose bounds miss the swept
 // bounds or that stay clear of the whole sweep are skipped, and the rest go to Bullet's convex cast.
 struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -52,9 +60,9 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
                  moving.halfSegment + 0.5f * std::fabs(motion.y)};
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!ClosestConvexResultCallback::needsCollision(proxy) || !blocksCharacter(self, other)) return false;
+    // Whether `other`, a collider that blocks the character (gatherMoveCandidates), needs the convex
+    // cast; capsules are cast here instead.
+    bool needsCast(const btCollisionObject* other) const {
         if (other->getUserIndex2() == CategoryCharacter || isUprightCapsule(other)) {
             if (!capsuleMissesSweptBounds(other)) castCharacter(other);
             return false;
@@ -130,7 +138,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     UprightCapsule moving;
     UprightCapsule swept;  // holds every place of `moving` along the sweep
     btVector3 sweptLo, sweptHi;
-    // needsCollision is const: the analytic results are bookkeeping of this one query.
+    // needsCast is const: the analytic results are bookkeeping of this one query.
     mutable float characterFraction = 1.0f;
     mutable const btCollisionObject* characterHit = nullptr;
     mutable CapsuleContact characterContact;
@@ -180,21 +188,37 @@ struct StepRay : btCollisionWorld::ClosestRayResultCallback {
 // order: a tree node's bounds hold its children's, so a leaf meeting the smaller bounds has every
 // ancestor meeting them too, and the walk order of the leaves does not depend on the bounds. The
 // walk for the move's bounds waits for the first query that needs it (a move of zero length has none).
+// What blocks the character does not change during a move either, so the move's walk keeps only
+// those colliders, once for all its queries.
 void PhysicsWorld::Impl::beginMoveCandidates(const btVector3& lo, const btVector3& hi) {
     moveVolume = btDbvtVolume::FromMM(lo, hi);
     moveCandidatesValid = true;
     moveCandidatesGathered = false;
 }
 
-void PhysicsWorld::Impl::gatherMoveCandidates(const btVector3& lo, const btVector3& hi) {
+void PhysicsWorld::Impl::gatherMoveCandidates(const BodyRecord& r, const btVector3& lo, const btVector3& hi) {
+    const btCollisionObject* self = r.object.get();
+    const int group = static_cast<int>(layerBit(r.layer));
+    const int mask = static_cast<int>(layers->collisionMask(r.layer));
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
     if (!moveCandidatesValid || !moveVolume.Contain(volume)) {
         gatherCandidates(lo, hi);
+        candidates.erase(
+            std::remove_if(candidates.begin(), candidates.end(),
+                           [&](const btCollisionObject* o) { return !blocksCharacter(self, group, mask, o); }),
+            candidates.end());
         return;
     }
     if (!moveCandidatesGathered) {
         gatherCandidates(moveVolume.Mins(), moveVolume.Maxs(), &moveLeaves);
-        moveObjects.assign(candidates.begin(), candidates.end());
+        moveObjects.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (!blocksCharacter(self, group, mask, candidates[i])) continue;
+            moveObjects.push_back(candidates[i]);
+            moveLeaves[kept++] = moveLeaves[i];
+        }
+        moveLeaves.resize(kept);
         moveCandidatesGathered = true;
     }
     candidates.clear();
@@ -207,16 +231,14 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
     auto* capsule = static_cast<const btCapsuleShape*>(r.shape.shape.get());
     btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
     CharacterSweep sweep(self, capsule, a.getOrigin(), b.getOrigin());
-    sweep.m_collisionFilterGroup = static_cast<int>(layerBit(r.layer));
-    sweep.m_collisionFilterMask = static_cast<int>(layers->collisionMask(r.layer));
     // The walk of btCollisionWorld::convexSweepTest, with the candidates found by the swept bounds
     // rather than by a fat ray down the broadphase trees: both visit the trees in the same order
     // (dynamic set, then static; second child first), the bounds admit every proxy the fat ray
     // does, and the extra ones lie outside the swept capsule, so the same hit comes out cheaper.
-    gatherMoveCandidates(sweep.sweptLo, sweep.sweptHi);
+    gatherMoveCandidates(r, sweep.sweptLo, sweep.sweptHi);
     for (btCollisionObject* other : candidates) {
         if (sweep.m_closestHitFraction == btScalar(0)) break;  // nothing comes before a start in contact
-        if (sweep.needsCollision(other->getBroadphaseHandle()))
+        if (sweep.needsCast(other))
             btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
                                                 other->getWorldTransform(), sweep, 0);
     }
@@ -237,21 +259,15 @@ bool PhysicsWorld::Impl::walkableBelow(const BodyRecord& r, Vec3 from, Vec3 to, 
 Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
     btCollisionObject* self = r.object.get();
     btTransform& transform = self->getWorldTransform();
-    const int group = static_cast<int>(layerBit(r.layer));
-    const int mask = static_cast<int>(layers->collisionMask(r.layer));
     for (int round = 0; round < kMaxRecoveryRounds; ++round) {
         transform.setOrigin(toBt(p));
         btVector3 lo, hi;
         self->getCollisionShape()->getAabb(transform, lo, hi);
-        gatherMoveCandidates(lo, hi);
+        gatherMoveCandidates(r, lo, hi);
         const UprightCapsule capsule = uprightCapsuleOf(self);
         btScalar deepest = 0;
         btVector3 push(0, 0, 0);
         for (btCollisionObject* other : candidates) {
-            const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
-            if (!blocksCharacter(self, other) || (proxy->m_collisionFilterGroup & mask) == 0 ||
-                (group & proxy->m_collisionFilterMask) == 0)
-                continue;
             // Only penetrations count: a collider clearly apart needs no pair test.
             if (other->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
                 capsuleClearlyApart(capsule, other, kGapSlack))

@@ -249,8 +249,10 @@ struct PhysicsWorld::Impl {
     // query filters them; the trees do not change during a move. See BulletCharacterSweep.cpp.
     void beginMoveCandidates(const btVector3& lo, const btVector3& hi);
     void endMoveCandidates() { moveCandidatesValid = false; }
-    // As gatherCandidates, from the move's candidates when [lo, hi] lies within their bounds.
-    void gatherMoveCandidates(const btVector3& lo, const btVector3& hi);
+    // As gatherCandidates, less the colliders that never block `r` (triggers, itself, pairs set to
+    // ignore each other, layers its row leaves out), from the move's candidates when [lo, hi] lies
+    // within their bounds.
+    void gatherMoveCandidates(const BodyRecord& r, const btVector3& lo, const btVector3& hi);
     std::vector<btCollisionObject*> moveObjects;
     std::vector<const btDbvtNode*> moveLeaves;
     btDbvtVolume moveVolume;
