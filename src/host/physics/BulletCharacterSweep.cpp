@@ -1,6 +1,7 @@
 // The collision queries of character moves: the capsule sweep (other characters cast analytically,
-// bodies whose bounds miss the swept bounds or that the sweep clears skipped, the rest by Bullet's
-// convex cast), the ledge probe and the push out of penetrations. All honour the character's layer
+// bodies whose bounds miss the swept bounds or that the sweep clears skipped, boxes standing upright
+// cast the way Bullet's convex cast casts them but with exact distances, the rest by Bullet's convex
+// cast), the ledge probe and the push out of penetrations. All honour the character's layer
 // row and ignore triggers, the character itself and pairs set to ignore each other.
 #include <algorithm>
 #include <array>
@@ -124,6 +125,31 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         return c;
     }
 
+    // Casts `other` here when it is a box standing upright, as Bullet's convex cast would (see
+    // castUprightCapsuleAtBox) and many times cheaper; false leaves it to Bullet.
+    bool castBox(btCollisionObject* other) {
+        const btCollisionShape* shape = other->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        const btTransform& t = other->getWorldTransform();
+        const btMatrix3x3& b = t.getBasis();
+        if (b[1][1] != 1 || b[1][0] != 0 || b[1][2] != 0 || b[0][1] != 0 || b[2][1] != 0) return false;
+        auto* box = static_cast<const btBoxShape*>(shape);
+        const UprightBox upright{fromBt(t.getOrigin()),
+                                 {float(b[0][0]), 0, float(b[2][0])},
+                                 {float(b[0][2]), 0, float(b[2][2])},
+                                 fromBt(box->getHalfExtentsWithoutMargin()),
+                                 float(box->getMargin())};
+        const BoxCast cast = castUprightCapsuleAtBox(moving, fromBt(m_convexToWorld - m_convexFromWorld), upright);
+        if (cast.kind == BoxCast::Undecided) return false;
+        // What btCollisionWorld::objectQuerySingle does with a convex cast's hit.
+        if (cast.kind == BoxCast::Hit && cast.contact.fraction < m_closestHitFraction) {
+            btCollisionWorld::LocalConvexResult result(other, nullptr, toBt(cast.contact.normal),
+                                                       toBt(cast.contact.point), cast.contact.fraction);
+            addSingleResult(result, true);
+        }
+        return true;
+    }
+
     // Takes the analytic character hit when it comes first.
     void merge() {
         if (!characterHit || characterFraction >= m_closestHitFraction) return;
@@ -238,7 +264,7 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
     gatherMoveCandidates(r, sweep.sweptLo, sweep.sweptHi);
     for (btCollisionObject* other : candidates) {
         if (sweep.m_closestHitFraction == btScalar(0)) break;  // nothing comes before a start in contact
-        if (sweep.needsCast(other))
+        if (sweep.needsCast(other) && !sweep.castBox(other))
             btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
                                                 other->getWorldTransform(), sweep, 0);
     }

@@ -94,4 +94,76 @@ std::optional<CapsuleContact> castUprightCapsule(const UprightCapsule& moving, V
     return c;
 }
 
+namespace {
+
+struct BoxDistance {
+    float distance;  // between the surfaces
+    float core;      // between the segment and the core box
+    Vec3 normal;     // from the box towards the segment
+    Vec3 point;      // on the box's rounded surface
+};
+
+// The box is the product of a rectangle across and a height range, the segment the product of a
+// point and a height range, so their distance is that of the two across and the two heights.
+BoxDistance boxDistance(Vec3 centre, const UprightCapsule& capsule, const UprightBox& box) {
+    const Vec3 d = centre - box.centre;
+    const float u = d.x * box.axisX.x + d.z * box.axisX.z, w = d.x * box.axisZ.x + d.z * box.axisZ.z;
+    const float cu = std::clamp(u, -box.coreHalf.x, box.coreHalf.x);
+    const float cw = std::clamp(w, -box.coreHalf.z, box.coreHalf.z);
+    const float low = d.y - capsule.halfSegment, high = d.y + capsule.halfSegment, top = box.coreHalf.y;
+    float onSegment, onBox;
+    if (low > top) {
+        onSegment = low;
+        onBox = top;
+    } else if (high < -top) {
+        onSegment = high;
+        onBox = -top;
+    } else {
+        onSegment = onBox = 0.5f * (std::max(low, -top) + std::min(high, top));
+    }
+    const Vec3 apart = box.axisX * (u - cu) + box.axisZ * (w - cw) + Vec3{0, onSegment - onBox, 0};
+    BoxDistance out;
+    out.core = apart.magnitude();
+    out.normal = out.core > 0 ? apart / out.core : Vec3::up();
+    out.point = box.centre + box.axisX * cu + box.axisZ * cw + Vec3{0, onBox, 0} + out.normal * box.margin;
+    out.distance = out.core - capsule.radius - box.margin;
+    return out;
+}
+
+constexpr float kCastTolerance = 0.001f;  // metres: close enough to count as contact
+constexpr float kCoreClearance = 0.01f;   // metres between segment and core box below which it is undecided
+constexpr int kMaxCastSteps = 64;
+constexpr float kTinySpeed = 1.1920929e-7f;  // closing speeds up to this count as moving away
+
+}  // namespace
+
+BoxCast castUprightCapsuleAtBox(const UprightCapsule& moving, Vec3 motion, const UprightBox& box) {
+    BoxCast out;
+    if (motion.magnitude() == 0) return out;
+    // Closing speed along the normal, per unit of the motion: the box stands still.
+    BoxDistance at = boxDistance(moving.centre, moving, box);
+    if (at.core < kCoreClearance) {
+        out.kind = BoxCast::Undecided;
+        return out;
+    }
+    if (-Vec3::dot(motion, at.normal) <= kTinySpeed) return out;
+    float lambda = 0, last = 0;
+    for (int step = 0; at.distance > kCastTolerance; ++step) {
+        const float closing = -Vec3::dot(motion, at.normal);
+        if (closing <= kTinySpeed) return out;
+        lambda += at.distance / closing;
+        if (lambda > 1 || lambda < 0 || lambda <= last) return out;
+        last = lambda;
+        at = boxDistance(moving.centre + motion * lambda, moving, box);
+        if (at.core < kCoreClearance) {
+            out.kind = BoxCast::Undecided;
+            return out;
+        }
+        if (step + 1 > kMaxCastSteps) return out;
+    }
+    out.kind = BoxCast::Hit;
+    out.contact = {lambda, at.normal, at.point};
+    return out;
+}
+
 }  // namespace host
