@@ -46,13 +46,14 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
                    const btVector3& to)
         : ClosestConvexResultCallback(from, to), self(self), direction((to - from).normalized()) {
         moving = {fromBt(from), float(capsule->getRadius()), float(capsule->getHalfHeight())};
-        btVector3 lo1, hi1, lo2, hi2;
-        capsule->getAabb(btTransform(btQuaternion::getIdentity(), from), lo1, hi1);
-        capsule->getAabb(btTransform(btQuaternion::getIdentity(), to), lo2, hi2);
-        lo1.setMin(lo2);
-        hi1.setMax(hi2);
-        sweptLo = lo1;
-        sweptHi = hi1;
+        // The capsule's bounds at both ends, as btCapsuleShape::getAabb gives them for an upright
+        // capsule (its extents, turned by no rotation at all).
+        const btScalar r = capsule->getRadius();
+        const btVector3 half(r, r + capsule->getHalfHeight(), r);
+        sweptLo = from - half;
+        sweptHi = from + half;
+        sweptLo.setMin(to - half);
+        sweptHi.setMax(to + half);
         // The upright capsule about the middle of the sweep that holds the capsule all along it:
         // wider by half the level part of the motion, longer by half its rise or fall.
         const Vec3 motion = fromBt(to - from);
@@ -238,24 +239,23 @@ void PhysicsWorld::Impl::gatherMoveCandidates(const BodyRecord& r, const btVecto
     if (!moveCandidatesGathered) {
         gatherCandidates(moveVolume.Mins(), moveVolume.Maxs(), &moveLeaves);
         moveObjects.clear();
-        std::size_t kept = 0;
+        moveVolumes.clear();
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             if (!blocksCharacter(self, group, mask, candidates[i])) continue;
             moveObjects.push_back(candidates[i]);
-            moveLeaves[kept++] = moveLeaves[i];
+            moveVolumes.push_back(moveLeaves[i]->volume);
         }
-        moveLeaves.resize(kept);
         moveCandidatesGathered = true;
     }
     candidates.clear();
-    for (std::size_t i = 0; i < moveLeaves.size(); ++i)
-        if (Intersect(moveLeaves[i]->volume, volume)) candidates.push_back(moveObjects[i]);
+    for (std::size_t i = 0; i < moveVolumes.size(); ++i)
+        if (Intersect(moveVolumes[i], volume)) candidates.push_back(moveObjects[i]);
 }
 
 CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, Vec3 to) {
     const btCollisionObject* self = r.object.get();
     auto* capsule = static_cast<const btCapsuleShape*>(r.shape.shape.get());
-    btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
+    btTransform a(btMatrix3x3::getIdentity(), toBt(from)), b(btMatrix3x3::getIdentity(), toBt(to));
     CharacterSweep sweep(self, capsule, a.getOrigin(), b.getOrigin());
     // The walk of btCollisionWorld::convexSweepTest, with the candidates found by the swept bounds
     // rather than by a fat ray down the broadphase trees: both visit the trees in the same order

@@ -254,10 +254,11 @@ struct PhysicsWorld::Impl {
     // within their bounds.
     void gatherMoveCandidates(const BodyRecord& r, const btVector3& lo, const btVector3& hi);
     std::vector<btCollisionObject*> moveObjects;
-    std::vector<const btDbvtNode*> moveLeaves;
+    std::vector<btDbvtVolume> moveVolumes;      // the bounds of their tree leaves, side by side
+    std::vector<const btDbvtNode*> moveLeaves;  // the walk's leaves
     btDbvtVolume moveVolume;
     bool moveCandidatesValid = false;     // a move is under way, with bounds moveVolume
-    bool moveCandidatesGathered = false;  // and its walk is in moveObjects and moveLeaves
+    bool moveCandidatesGathered = false;  // and its walk is in moveObjects and moveVolumes
     // Whether `object` may be reported by a query with this mask and trigger setting.
     static bool queryAccepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers);
 };
