@@ -249,7 +249,7 @@ void PhysicsWorld::Impl::gatherMoveCandidates(const BodyRecord& r, const btVecto
     }
     candidates.clear();
     for (std::size_t i = 0; i < moveVolumes.size(); ++i)
-        if (Intersect(moveVolumes[i], volume)) candidates.push_back(moveObjects[i]);
+        if (boundsMeet(moveVolumes[i], volume)) candidates.push_back(moveObjects[i]);
 }
 
 CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, Vec3 to) {

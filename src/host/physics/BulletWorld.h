@@ -15,6 +15,9 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "host/physics/CapsuleGap.h"
 #include "host/physics/PhysicsWorld.h"
@@ -25,6 +28,19 @@ inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+// Intersect(a, b) of btDbvt (touching counts, a NaN meets nothing), with the three axes compared at
+// once where there is SSE: Bullet's own is six scalar comparisons and branches here, and the tree
+// walks of queries make it by the hundred.
+inline bool boundsMeet(const btDbvtVolume& a, const btDbvtVolume& b) {
+#if defined(__SSE__)
+    const __m128 below = _mm_cmple_ps(_mm_loadu_ps(&a.Mins().x()), _mm_loadu_ps(&b.Maxs().x()));
+    const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(&a.Maxs().x()), _mm_loadu_ps(&b.Mins().x()));
+    return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
+#else
+    return Intersect(a, b);
+#endif
+}
 
 inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
