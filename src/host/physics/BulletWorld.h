@@ -192,13 +192,14 @@ struct PhysicsWorld::Impl {
     mutable std::vector<const btDbvtNode*> nodeStack;
     mutable std::vector<btCollisionObject*> candidates;
     // The colliders of the current ray fan (see PhysicsWorld::beginRayFan).
-    // Each with a sphere about its bounds: a ray that misses the sphere is not tested further.
+    // Each with a sphere about its bounds (its centre as seen from the fan's origin): a ray that
+    // misses the sphere is not tested further.
     // Also what its rays read, copied once per fan: the rotation, the fan's origin in the collider's
     // frame, the shape's type and sizes (box half extents, or radius and half height), the reported
     // id and user data, and a box's six face normals as hits report them.
     struct FanObject {
         const btCollisionObject* object;
-        btVector3 centre;
+        btVector3 toCentre;
         btScalar radius2;
         btMatrix3x3 basis;
         Vec3 localOrigin;
