@@ -241,7 +241,7 @@ void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& 
     // sweep relies on). Children are tested before they are stacked, so only the nodes that meet
     // the bounds are ever pushed.
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root || !Intersect(tree.m_root->volume, volume)) continue;
+        if (!tree.m_root || !boundsMeet(tree.m_root->volume, volume)) continue;
         nodeStack.clear();
         nodeStack.push_back(tree.m_root);
         while (!nodeStack.empty()) {
@@ -253,8 +253,8 @@ void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& 
                 if (leaves) leaves->push_back(node);
                 continue;
             }
-            if (Intersect(node->childs[0]->volume, volume)) nodeStack.push_back(node->childs[0]);
-            if (Intersect(node->childs[1]->volume, volume)) nodeStack.push_back(node->childs[1]);
+            if (boundsMeet(node->childs[0]->volume, volume)) nodeStack.push_back(node->childs[0]);
+            if (boundsMeet(node->childs[1]->volume, volume)) nodeStack.push_back(node->childs[1]);
         }
     }
 }
@@ -408,7 +408,7 @@ bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryT
         btDbvtVolume::FromMM(toBt(centre - Vec3::one() * radius), toBt(centre + Vec3::one() * radius));
     const btDbvt* trees[2] = {&impl.broadphase.m_sets[1], &impl.broadphase.m_sets[0]};
     for (const btDbvt* tree : trees) {
-        if (!tree->m_root || !Intersect(tree->m_root->volume, volume)) continue;
+        if (!tree->m_root || !boundsMeet(tree->m_root->volume, volume)) continue;
         impl.nodeStack.clear();
         impl.nodeStack.push_back(tree->m_root);
         while (!impl.nodeStack.empty()) {
@@ -422,8 +422,8 @@ bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryT
                     return true;
                 continue;
             }
-            if (Intersect(node->childs[0]->volume, volume)) impl.nodeStack.push_back(node->childs[0]);
-            if (Intersect(node->childs[1]->volume, volume)) impl.nodeStack.push_back(node->childs[1]);
+            if (boundsMeet(node->childs[0]->volume, volume)) impl.nodeStack.push_back(node->childs[0]);
+            if (boundsMeet(node->childs[1]->volume, volume)) impl.nodeStack.push_back(node->childs[1]);
         }
     }
     return false;
