@@ -124,11 +124,11 @@ void FieldOfView::DrawFieldOfView() {
         _rays = &physics.physics();
         _origin = transform().position();
         _rayMask = layerMaskOf(_obstacleMask);
-        _rays->beginRayFan(_origin, _viewRadius, DirFromAngle(transform().eulerAngles().y, true), _viewAngle / 2.0f,
-                           _rayMask);
+        const float yaw = transform().eulerAngles().y;
+        _rays->beginRayFan(_origin, _viewRadius, DirFromAngle(yaw, true), _viewAngle / 2.0f, _rayMask);
 
         const float stepAngle = _viewAngle / static_cast<float>(stepCount);
-        const float firstAngle = transform().eulerAngles().y - _viewAngle / 2.0f;
+        const float firstAngle = yaw - _viewAngle / 2.0f;
         ViewCastInfo previous;
         for (int i = 0; i <= stepCount; ++i) {
             const ViewCastInfo cast = ViewCast(firstAngle + stepAngle * static_cast<float>(i));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "host/core/Log.h"
 #include "host/core/Registration.h"
@@ -18,6 +19,8 @@ bool isBoolLike(AnimatorParameterType t) {
     return t == AnimatorParameterType::Bool || t == AnimatorParameterType::Trigger;
 }
 bool isTrigger(AnimatorParameterType t) { return t == AnimatorParameterType::Trigger; }
+
+template <class T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
@@ -41,25 +44,36 @@ void AnimatorController::buildTable() const {
         v.number = p.defaultValue;
         v.integer = int(std::lround(p.defaultValue));
         v.flag = p.defaultValue != 0.0f;
-        _table.emplace(stringToHash(p.name), std::move(v));
+        insert(stringToHash(p.name), std::move(v));
     }
+}
+
+AnimatorController::Value* AnimatorController::entry(int id) const {
+    for (auto& [key, value] : _table)
+        if (key == id) return &value;
+    return nullptr;
+}
+
+void AnimatorController::insert(int id, Value value) const {
+    if (!entry(id)) _table.emplace_back(id, std::move(value));
 }
 
 void AnimatorController::addParameter(std::string name, AnimatorParameterType type, float defaultValue) {
     buildTable();
     int id = stringToHash(name);
-    if (_table.count(id)) return;
+    if (entry(id)) return;
+    _resolved = false;
     Value v{std::move(name), type};
     v.number = defaultValue;
     v.integer = int(std::lround(defaultValue));
     v.flag = defaultValue != 0.0f;
-    _table.emplace(id, std::move(v));
+    insert(id, std::move(v));
 }
 
 bool AnimatorController::hasParameter(std::string_view name) const {
     buildTable();
-    auto it = _table.find(stringToHash(name));
-    return it != _table.end() && it->second.name == name;
+    const Value* v = entry(stringToHash(name));
+    return v && v->name == name;
 }
 
 void AnimatorController::warnMissing(int id, std::string_view name) const {
@@ -71,12 +85,12 @@ void AnimatorController::warnMissing(int id, std::string_view name) const {
 AnimatorController::Value* AnimatorController::lookup(int id, std::string_view name,
                                                       bool (*accepts)(AnimatorParameterType)) const {
     buildTable();
-    auto it = _table.find(id);
-    if (it == _table.end() || (!name.empty() && it->second.name != name) || !accepts(it->second.type)) {
+    Value* v = entry(id);
+    if (!v || (!name.empty() && v->name != name) || !accepts(v->type)) {
         warnMissing(id, name);
         return nullptr;
     }
-    return &it->second;
+    return v;
 }
 
 float AnimatorController::getFloat(int id) const {
@@ -190,36 +204,48 @@ void AnimatorController::resolveBody() {
     for (const LimbSwing& l : _limbs) {
         Transform* bone = l.path.empty() ? nullptr : transform().find(l.path);
         if (!bone) Log::warning("[AnimatorController] '" + gameObject().name() + "' has no limb '" + l.path + "'");
-        _limbBones.push_back({bone, bone ? bone->localRotation() : Quat::identity()});
+        _limbBones.push_back({bone, bone ? bone->localRotation() : Quat::identity(), l.axis, l.axis.normalized()});
     }
 }
 
-float AnimatorController::floatOr(const std::string& name, float otherwise) const {
-    if (name.empty()) return otherwise;
-    auto it = _table.find(stringToHash(name));
-    if (it == _table.end() || it->second.name != name || it->second.type != AnimatorParameterType::Float)
-        return otherwise;
-    return it->second.number;
+void AnimatorController::resolveParameters() {
+    _resolved = true;
+    auto named = [&](const std::string& name) -> Value* {
+        Value* v = entry(stringToHash(name));
+        return v && v->name == name ? v : nullptr;
+    };
+    // Floats only, and an empty name stands for none.
+    auto namedFloat = [&](const std::string& name) -> Value* {
+        Value* v = name.empty() ? nullptr : named(name);
+        return v && v->type == AnimatorParameterType::Float ? v : nullptr;
+    };
+    _speedValue = namedFloat(_speedParameter);
+    _cycleOffsetValue = namedFloat(_cycleOffsetParameter);
+    _walkValue = named(_walkParameter);
+    _popValues.clear();
+    for (const std::string& t : _popTriggers) {
+        Value* v = named(t);
+        if (v && v->type == AnimatorParameterType::Trigger) _popValues.push_back(v);
+    }
 }
 
 void AnimatorController::lateUpdate() {
     buildTable();
-    float dt = world().time().deltaTime * std::max(_speed, 0.0f) * std::max(floatOr(_speedParameter, 1.0f), 0.0f);
+    if (!_resolved) resolveParameters();
+    const float speedFactor = _speedValue ? _speedValue->number : 1.0f;
+    float dt = world().time().deltaTime * std::max(_speed, 0.0f) * std::max(speedFactor, 0.0f);
     _stateTime += dt;
     resolveBody();
     bool popped = false;
-    for (const std::string& t : _popTriggers) {
-        auto it = _table.find(stringToHash(t));
-        if (it != _table.end() && it->second.name == t && it->second.type == AnimatorParameterType::Trigger &&
-            it->second.flag) {
-            it->second.flag = false;  // consumed, like a transition taking its trigger
+    for (Value* v : _popValues) {
+        if (v->flag) {
+            v->flag = false;  // consumed, like a transition taking its trigger
             popped = true;
         }
     }
     if (!_body) return;
 
-    auto walk = _table.find(stringToHash(_walkParameter));
-    bool walking = walk != _table.end() && walk->second.name == _walkParameter && walk->second.flag;
+    bool walking = _walkValue && _walkValue->flag;
     bool wasAtRest = _motion.atRest();
     if (wasAtRest && (walking || popped)) {
         // Leaving rest: whatever pose the body has now is the pose it returns to.
@@ -229,7 +255,7 @@ void AnimatorController::lateUpdate() {
         for (Limb& l : _limbBones)
             if (l.bone) l.rest = l.bone->localRotation();
     }
-    _motion.setCycleOffset(floatOr(_cycleOffsetParameter, 0.0f));
+    _motion.setCycleOffset(_cycleOffsetValue ? _cycleOffsetValue->number : 0.0f);
     if (popped) _motion.pop();
     _motion.advance(_motionSettings, dt, walking);
     if (wasAtRest && _motion.atRest()) return;  // a body at rest is left to others
@@ -238,16 +264,41 @@ void AnimatorController::lateUpdate() {
 
 void AnimatorController::applyMotion() {
     const CharacterMotionSettings& s = _motionSettings;
-    _body->setLocalPosition(_restPosition + _motion.positionOffset(s));  // bounce along the parent's up
-    _body->setLocalRotation(_restRotation * _motion.rotationOffset(s));
+    Vec3 bob;
+    Quat sway;
+    _motion.bodyOffsets(s, bob, sway);
+    _body->setLocalPosition(_restPosition + bob);  // bounce along the parent's up
+    _body->setLocalRotation(_restRotation * sway);
     _body->setLocalScale(Vec3::scale(_restScale, _motion.scaleFactor(s)));
+    // Limbs often share a beat (both wings and the head): the swing is worked out once for a run
+    // of limbs with the same phase and frequency.
+    float swing = 0.0f, swingPhase = 0.0f, swingFrequency = 0.0f;
+    bool haveSwing = false;
     for (std::size_t i = 0; i < _limbBones.size() && i < _limbs.size(); ++i) {
-        Transform* bone = _limbBones[i].bone.get();
+        Limb& limb = _limbBones[i];
+        Transform* bone = limb.bone.get();
         if (!bone) continue;
         const LimbSwing& l = _limbs[i];
-        const float angle = l.degrees * _motion.swing(l.phase, l.frequency);
-        bone->setLocalRotation(angle == 0.0f ? _limbBones[i].rest
-                                             : _limbBones[i].rest * Quat::angleAxis(angle, l.axis));
+        if (!haveSwing || !sameBits(l.phase, swingPhase) || !sameBits(l.frequency, swingFrequency)) {
+            swing = _motion.swing(l.phase, l.frequency);
+            swingPhase = l.phase;
+            swingFrequency = l.frequency;
+            haveSwing = true;
+        }
+        const float angle = l.degrees * swing;
+        if (angle == 0.0f) {
+            bone->setLocalRotation(limb.rest);
+            continue;
+        }
+        if (!sameBits(l.axis, limb.axis)) {
+            limb.axis = l.axis;
+            limb.unitAxis = l.axis.normalized();
+        }
+        // Quat::angleAxis with the axis normalised once.
+        const float h = angle * kDeg2Rad * 0.5f;
+        const float sine = std::sin(h);
+        bone->setLocalRotation(
+            limb.rest * Quat{limb.unitAxis.x * sine, limb.unitAxis.y * sine, limb.unitAxis.z * sine, std::cos(h)});
     }
 }
 

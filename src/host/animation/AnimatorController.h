@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/animation/CharacterMotion.h"
@@ -114,17 +115,22 @@ private:
     };
 
     void buildTable() const;
+    Value* entry(int id) const;
+    // Adds unless the hash is taken.
+    void insert(int id, Value value) const;
     Value* lookup(int id, std::string_view name, bool (*accepts)(AnimatorParameterType)) const;
     void warnMissing(int id, std::string_view name) const;
     void playHash(int hash, std::string name);
     void resolveBody();
     void applyMotion();
-    // A declared float parameter's value, else `otherwise`.
-    float floatOr(const std::string& name, float otherwise) const;
+    // The parameters lateUpdate reads every frame, found once by name (see resolveParameters).
+    void resolveParameters();
 
     struct Limb {
         Ref<Transform> bone;
         Quat rest;
+        Vec3 axis;  // the LimbSwing's axis it was normalised from, and the unit axis
+        Vec3 unitAxis;
     };
 
     // Editor fields.
@@ -143,8 +149,18 @@ private:
     std::vector<LimbSwing> _limbs;
 
     // Run-time state.
-    mutable std::map<int, Value> _table;  // by name hash, built from _parameters on first use
+    // By name hash, built from _parameters on first use; the first of two names with one hash
+    // keeps it. A handful of entries, looked up every frame: one array searched in order.
+    mutable std::vector<std::pair<int, Value>> _table;
     mutable bool _built = false;
+    // What the speed, cycle offset, walk and pop parameters name, as lateUpdate looks them up;
+    // null where nothing fits. Adding a parameter moves the table's entries, and the new one may
+    // fit a name that found nothing, so addParameter asks for them to be found again.
+    bool _resolved = false;
+    Value* _speedValue = nullptr;
+    Value* _cycleOffsetValue = nullptr;
+    Value* _walkValue = nullptr;
+    std::vector<Value*> _popValues;
     mutable std::set<std::string, std::less<>> _warned;
     std::string _currentState;
     int _currentStateHash = 0;

@@ -31,6 +31,25 @@ float CharacterMotion::walkWeight() const {
 
 float CharacterMotion::phase() const { return _phase + 2.0f * kPi * _cycleOffset; }
 
+namespace {
+
+// Quat::angleAxis about an axis of unit length, which normalising would leave as it is.
+Quat aboutUnitAxis(float degrees, Vec3 n) {
+    const float h = degrees * kDeg2Rad * 0.5f;
+    const float s = std::sin(h);
+    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+}
+
+// Quat::euler(xDeg, 0, zDeg) to the bit: the same products, less the yaw's sine and cosine (those
+// of 0 are exactly 0 and 1) and the normalising of the unit axes.
+Quat pitchThenRoll(float xDeg, float zDeg) {
+    const Vec3 up = Vec3::up();
+    const Quat yaw{up.x * 0.0f, up.y * 0.0f, up.z * 0.0f, 1.0f};
+    return yaw * aboutUnitAxis(xDeg, Vec3::right()) * aboutUnitAxis(zDeg, Vec3::forward());
+}
+
+}  // namespace
+
 Vec3 CharacterMotion::positionOffset(const CharacterMotionSettings& s) const {
     return {0.0f, s.bobHeight * std::fabs(std::sin(phase())) * walkWeight(), 0.0f};
 }
@@ -39,7 +58,15 @@ Quat CharacterMotion::rotationOffset(const CharacterMotionSettings& s) const {
     float w = walkWeight();
     if (w <= 0.0f) return Quat::identity();
     float step = std::sin(phase());
-    return Quat::euler(s.pitchDegrees * std::fabs(step) * w, 0.0f, s.rollDegrees * step * w);
+    return pitchThenRoll(s.pitchDegrees * std::fabs(step) * w, s.rollDegrees * step * w);
+}
+
+void CharacterMotion::bodyOffsets(const CharacterMotionSettings& s, Vec3& position, Quat& rotation) const {
+    const float w = walkWeight();
+    const float step = std::sin(phase());
+    position = {0.0f, s.bobHeight * std::fabs(step) * w, 0.0f};
+    rotation =
+        w <= 0.0f ? Quat::identity() : pitchThenRoll(s.pitchDegrees * std::fabs(step) * w, s.rollDegrees * step * w);
 }
 
 float CharacterMotion::swing(float phaseCycles, float frequency) const {

@@ -36,6 +36,8 @@ public:
 
     Vec3 positionOffset(const CharacterMotionSettings& s) const;
     Quat rotationOffset(const CharacterMotionSettings& s) const;
+    // Both at once, from one sine of the walk phase.
+    void bodyOffsets(const CharacterMotionSettings& s, Vec3& position, Quat& rotation) const;
     // Multiplies the rest scale.
     Vec3 scaleFactor(const CharacterMotionSettings& s) const;
     // A limb's swing, -1..1 scaled by the walk weight: cos of the walk phase times `frequency`,

@@ -51,6 +51,35 @@ bool keepsLength(const Mat4& m) {
     return true;
 }
 
+// Vertices that follow one bone rigidly: positions through `m`, normals through its upper 3 x 3
+// (normalised again only when it scales). The matrix in locals and the arrays unaliased, so the
+// loops keep everything in registers and vectorise. On x86-64 an AVX2 build of the loops is picked
+// at load time where the processor has it: the same multiplies and adds in the same order (no
+// fused multiply-add), so the vertices come out the same to the bit either way.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void skinRigid(const Mat4& m, const Vec3* __restrict from, Vec3* __restrict to, const Vec3* __restrict nf,
+               Vec3* __restrict nt, std::uint32_t count) {
+    const float a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
+    const float a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
+    const float a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
+    const float t0 = m.m[3][0], t1 = m.m[3][1], t2 = m.m[3][2];
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Vec3 p = from[i];
+        to[i] = {a00 * p.x + a10 * p.y + a20 * p.z + t0, a01 * p.x + a11 * p.y + a21 * p.z + t1,
+                 a02 * p.x + a12 * p.y + a22 * p.z + t2};
+    }
+    if (!nf) return;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Vec3 n = nf[i];
+        nt[i] = {a00 * n.x + a10 * n.y + a20 * n.z, a01 * n.x + a11 * n.y + a21 * n.z,
+                 a02 * n.x + a12 * n.y + a22 * n.z};
+    }
+    if (!keepsLength(m))
+        for (std::uint32_t i = 0; i < count; ++i) nt[i] = nt[i].normalized();
+}
+
 // A vertex follows a bone rigidly when its one weight is exactly 1.
 bool rigidBone(const BoneWeight& w, std::size_t boneCount, std::uint16_t& bone) {
     if (w.weights[0] != 1.0f || w.weights[1] != 0.0f || w.weights[2] != 0.0f || w.weights[3] != 0.0f) return false;
@@ -145,6 +174,12 @@ void SkinnedMeshRenderer::buildFromParts() {
 void SkinnedMeshRenderer::skinMatrices(std::vector<Mat4>& out) const {
     out.resize(_bones.size());
     const Transform* self = &transform();
+    // A bone right below the renderer, or beside a renderer that sits on its parent unmoved, is
+    // posed in the renderer's space by its own local matrix: what poseInRenderer finds for it
+    // after its walk up the hierarchy.
+    const Transform* selfParent = self->parent();
+    const bool selfAtParent = selfParent && self->localPosition() == Vec3::zero() &&
+                              self->localRotation() == Quat::identity() && self->localScale() == Vec3::one();
     for (std::size_t i = 0; i < _bones.size(); ++i) {
         const Transform* bone = _bones[i].get();
         const Mat4 bind = i < _bindposes.size() ? _bindposes[i] : Mat4::identity();
@@ -152,6 +187,8 @@ void SkinnedMeshRenderer::skinMatrices(std::vector<Mat4>& out) const {
             out[i] = Mat4::identity();
         else if (bone == self)
             out[i] = bind;  // the renderer's own object: its pose in its own space is the identity
+        else if (bone->parent() == self || (selfAtParent && bone->parent() == selfParent))
+            out[i] = localMatrix(*bone) * bind;
         else
             out[i] = poseInRenderer(*bone) * bind;
     }
@@ -252,30 +289,9 @@ bool SkinnedMeshRenderer::updateSkin() {
     const bool normals = !rest.normals.empty();
     for (const Span& s : _spans) {
         if (!_boneMoved[s.bone]) continue;
-        const Mat4& m = _nextSkin[s.bone];
-        const bool unit = keepsLength(m);
-        // The matrix in locals and the arrays unaliased, so the loop keeps everything in registers.
-        const float a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
-        const float a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
-        const float a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
-        const float t0 = m.m[3][0], t1 = m.m[3][1], t2 = m.m[3][2];
-        const Vec3* __restrict from = rest.positions.data() + s.first;
-        Vec3* __restrict to = _skinned.positions.data() + s.first;
-        for (std::uint32_t i = 0; i < s.count; ++i) {
-            const Vec3 p = from[i];
-            to[i] = {a00 * p.x + a10 * p.y + a20 * p.z + t0, a01 * p.x + a11 * p.y + a21 * p.z + t1,
-                     a02 * p.x + a12 * p.y + a22 * p.z + t2};
-        }
-        if (!normals) continue;
-        const Vec3* __restrict nf = rest.normals.data() + s.first;
-        Vec3* __restrict nt = _skinned.normals.data() + s.first;
-        for (std::uint32_t i = 0; i < s.count; ++i) {
-            const Vec3 n = nf[i];
-            nt[i] = {a00 * n.x + a10 * n.y + a20 * n.z, a01 * n.x + a11 * n.y + a21 * n.z,
-                     a02 * n.x + a12 * n.y + a22 * n.z};
-        }
-        if (!unit)
-            for (std::uint32_t i = 0; i < s.count; ++i) nt[i] = nt[i].normalized();
+        skinRigid(_nextSkin[s.bone], rest.positions.data() + s.first, _skinned.positions.data() + s.first,
+                  normals ? rest.normals.data() + s.first : nullptr,
+                  normals ? _skinned.normals.data() + s.first : nullptr, s.count);
     }
     for (std::uint32_t v : _blended) skinBlended(v, _nextSkin);
     _skin.swap(_nextSkin);

@@ -75,9 +75,20 @@ int SkinnedMeshes::skinVisible(const CameraData& camera, float aspect) {
     _visible.clear();
     const Frustum frustum(camera.projection(aspect > 0 ? aspect : 1.0f) * camera.view());
     int skinned = 0;
+    // A body's second renderer usually hangs right below its first (or on the same object), and
+    // the list is in creation order: the previous renderer's matrix is then the head of this one's
+    // chain, and the product below is the very one localToWorldMatrix would work out.
+    const Transform* previous = nullptr;
+    Mat4 previousModel;
     for (SkinnedMeshRenderer* r : _renderers) {
         if (!r->sharedMesh()) continue;
-        const Mat4 model = r->transform().localToWorldMatrix();
+        const Transform& t = r->transform();
+        const Mat4 model = &t == previous ? previousModel
+                           : previous && t.parent() == previous
+                               ? previousModel * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale())
+                               : t.localToWorldMatrix();
+        previous = &t;
+        previousModel = model;
         const Bounds& b = r->localBounds();
         // Bounds are known once the renderer has been prepared; until then it counts as in view.
         const float radius = b.size().magnitude() * 0.5f * kBoundsMargin * largestScale(model);

@@ -1,6 +1,7 @@
 // The collision queries of character moves: the capsule sweep (other characters cast analytically,
-// bodies whose bounds miss the swept bounds or that the sweep clears skipped, the rest by Bullet's
-// convex cast), the ledge probe and the push out of penetrations. All honour the character's layer
+// bodies whose bounds miss the swept bounds or that the sweep clears skipped, boxes standing upright
+// cast the way Bullet's convex cast casts them but with exact distances, the rest by Bullet's convex
+// cast), the ledge probe and the push out of penetrations. All honour the character's layer
 // row and ignore triggers, the character itself and pairs set to ignore each other.
 #include <algorithm>
 #include <array>
@@ -29,7 +30,15 @@ bool blocksCharacter(const btCollisionObject* self, const btCollisionObject* oth
     return other != self && other->getUserIndex2() != CategoryTrigger && self->checkCollideWith(other);
 }
 
-// Closest solid hit of the swept capsule. Other characters are cast analytically in needsCollision
+// Whether `other` may block a capsule of layer bit `group` and layer row `mask`, as a sweep's and a
+// push out's filters see it (both ways, like Bullet's query callbacks).
+bool blocksCharacter(const btCollisionObject* self, int group, int mask, const btCollisionObject* other) {
+    const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
+    return (proxy->m_collisionFilterGroup & mask) != 0 && (group & proxy->m_collisionFilterMask) != 0 &&
+           blocksCharacter(self, other);
+}
+
+// Closest solid hit of the swept capsule. Other characters are cast analytically in needsCast
 // (upright capsules, far cheaper than a convex cast), other bodies whose bounds miss the swept
 // bounds or that stay clear of the whole sweep are skipped, and the rest go to Bullet's convex cast.
 struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
@@ -37,13 +46,14 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
                    const btVector3& to)
         : ClosestConvexResultCallback(from, to), self(self), direction((to - from).normalized()) {
         moving = {fromBt(from), float(capsule->getRadius()), float(capsule->getHalfHeight())};
-        btVector3 lo1, hi1, lo2, hi2;
-        capsule->getAabb(btTransform(btQuaternion::getIdentity(), from), lo1, hi1);
-        capsule->getAabb(btTransform(btQuaternion::getIdentity(), to), lo2, hi2);
-        lo1.setMin(lo2);
-        hi1.setMax(hi2);
-        sweptLo = lo1;
-        sweptHi = hi1;
+        // The capsule's bounds at both ends, as btCapsuleShape::getAabb gives them for an upright
+        // capsule (its extents, turned by no rotation at all).
+        const btScalar r = capsule->getRadius();
+        const btVector3 half(r, r + capsule->getHalfHeight(), r);
+        sweptLo = from - half;
+        sweptHi = from + half;
+        sweptLo.setMin(to - half);
+        sweptHi.setMax(to + half);
         // The upright capsule about the middle of the sweep that holds the capsule all along it:
         // wider by half the level part of the motion, longer by half its rise or fall.
         const Vec3 motion = fromBt(to - from);
@@ -52,9 +62,9 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
                  moving.halfSegment + 0.5f * std::fabs(motion.y)};
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!ClosestConvexResultCallback::needsCollision(proxy) || !blocksCharacter(self, other)) return false;
+    // Whether `other`, a collider that blocks the character (gatherMoveCandidates), needs the convex
+    // cast; capsules are cast here instead.
+    bool needsCast(const btCollisionObject* other) const {
         if (other->getUserIndex2() == CategoryCharacter || isUprightCapsule(other)) {
             if (!capsuleMissesSweptBounds(other)) castCharacter(other);
             return false;
@@ -116,6 +126,31 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         return c;
     }
 
+    // Casts `other` here when it is a box standing upright, as Bullet's convex cast would (see
+    // castUprightCapsuleAtBox) and many times cheaper; false leaves it to Bullet.
+    bool castBox(btCollisionObject* other) {
+        const btCollisionShape* shape = other->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        const btTransform& t = other->getWorldTransform();
+        const btMatrix3x3& b = t.getBasis();
+        if (b[1][1] != 1 || b[1][0] != 0 || b[1][2] != 0 || b[0][1] != 0 || b[2][1] != 0) return false;
+        auto* box = static_cast<const btBoxShape*>(shape);
+        const UprightBox upright{fromBt(t.getOrigin()),
+                                 {float(b[0][0]), 0, float(b[2][0])},
+                                 {float(b[0][2]), 0, float(b[2][2])},
+                                 fromBt(box->getHalfExtentsWithoutMargin()),
+                                 float(box->getMargin())};
+        const BoxCast cast = castUprightCapsuleAtBox(moving, fromBt(m_convexToWorld - m_convexFromWorld), upright);
+        if (cast.kind == BoxCast::Undecided) return false;
+        // What btCollisionWorld::objectQuerySingle does with a convex cast's hit.
+        if (cast.kind == BoxCast::Hit && cast.contact.fraction < m_closestHitFraction) {
+            btCollisionWorld::LocalConvexResult result(other, nullptr, toBt(cast.contact.normal),
+                                                       toBt(cast.contact.point), cast.contact.fraction);
+            addSingleResult(result, true);
+        }
+        return true;
+    }
+
     // Takes the analytic character hit when it comes first.
     void merge() {
         if (!characterHit || characterFraction >= m_closestHitFraction) return;
@@ -130,7 +165,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     UprightCapsule moving;
     UprightCapsule swept;  // holds every place of `moving` along the sweep
     btVector3 sweptLo, sweptHi;
-    // needsCollision is const: the analytic results are bookkeeping of this one query.
+    // needsCast is const: the analytic results are bookkeeping of this one query.
     mutable float characterFraction = 1.0f;
     mutable const btCollisionObject* characterHit = nullptr;
     mutable CapsuleContact characterContact;
@@ -180,43 +215,56 @@ struct StepRay : btCollisionWorld::ClosestRayResultCallback {
 // order: a tree node's bounds hold its children's, so a leaf meeting the smaller bounds has every
 // ancestor meeting them too, and the walk order of the leaves does not depend on the bounds. The
 // walk for the move's bounds waits for the first query that needs it (a move of zero length has none).
+// What blocks the character does not change during a move either, so the move's walk keeps only
+// those colliders, once for all its queries.
 void PhysicsWorld::Impl::beginMoveCandidates(const btVector3& lo, const btVector3& hi) {
     moveVolume = btDbvtVolume::FromMM(lo, hi);
     moveCandidatesValid = true;
     moveCandidatesGathered = false;
 }
 
-void PhysicsWorld::Impl::gatherMoveCandidates(const btVector3& lo, const btVector3& hi) {
+void PhysicsWorld::Impl::gatherMoveCandidates(const BodyRecord& r, const btVector3& lo, const btVector3& hi) {
+    const btCollisionObject* self = r.object.get();
+    const int group = static_cast<int>(layerBit(r.layer));
+    const int mask = static_cast<int>(layers->collisionMask(r.layer));
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
     if (!moveCandidatesValid || !moveVolume.Contain(volume)) {
         gatherCandidates(lo, hi);
+        candidates.erase(
+            std::remove_if(candidates.begin(), candidates.end(),
+                           [&](const btCollisionObject* o) { return !blocksCharacter(self, group, mask, o); }),
+            candidates.end());
         return;
     }
     if (!moveCandidatesGathered) {
         gatherCandidates(moveVolume.Mins(), moveVolume.Maxs(), &moveLeaves);
-        moveObjects.assign(candidates.begin(), candidates.end());
+        moveObjects.clear();
+        moveVolumes.clear();
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (!blocksCharacter(self, group, mask, candidates[i])) continue;
+            moveObjects.push_back(candidates[i]);
+            moveVolumes.push_back(moveLeaves[i]->volume);
+        }
         moveCandidatesGathered = true;
     }
     candidates.clear();
-    for (std::size_t i = 0; i < moveLeaves.size(); ++i)
-        if (Intersect(moveLeaves[i]->volume, volume)) candidates.push_back(moveObjects[i]);
+    for (std::size_t i = 0; i < moveVolumes.size(); ++i)
+        if (boundsMeet(moveVolumes[i], volume)) candidates.push_back(moveObjects[i]);
 }
 
 CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, Vec3 to) {
     const btCollisionObject* self = r.object.get();
     auto* capsule = static_cast<const btCapsuleShape*>(r.shape.shape.get());
-    btTransform a(btQuaternion::getIdentity(), toBt(from)), b(btQuaternion::getIdentity(), toBt(to));
+    btTransform a(btMatrix3x3::getIdentity(), toBt(from)), b(btMatrix3x3::getIdentity(), toBt(to));
     CharacterSweep sweep(self, capsule, a.getOrigin(), b.getOrigin());
-    sweep.m_collisionFilterGroup = static_cast<int>(layerBit(r.layer));
-    sweep.m_collisionFilterMask = static_cast<int>(layers->collisionMask(r.layer));
     // The walk of btCollisionWorld::convexSweepTest, with the candidates found by the swept bounds
     // rather than by a fat ray down the broadphase trees: both visit the trees in the same order
     // (dynamic set, then static; second child first), the bounds admit every proxy the fat ray
     // does, and the extra ones lie outside the swept capsule, so the same hit comes out cheaper.
-    gatherMoveCandidates(sweep.sweptLo, sweep.sweptHi);
+    gatherMoveCandidates(r, sweep.sweptLo, sweep.sweptHi);
     for (btCollisionObject* other : candidates) {
         if (sweep.m_closestHitFraction == btScalar(0)) break;  // nothing comes before a start in contact
-        if (sweep.needsCollision(other->getBroadphaseHandle()))
+        if (sweep.needsCast(other) && !sweep.castBox(other))
             btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
                                                 other->getWorldTransform(), sweep, 0);
     }
@@ -237,22 +285,19 @@ bool PhysicsWorld::Impl::walkableBelow(const BodyRecord& r, Vec3 from, Vec3 to, 
 Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
     btCollisionObject* self = r.object.get();
     btTransform& transform = self->getWorldTransform();
-    const int group = static_cast<int>(layerBit(r.layer));
-    const int mask = static_cast<int>(layers->collisionMask(r.layer));
     for (int round = 0; round < kMaxRecoveryRounds; ++round) {
         transform.setOrigin(toBt(p));
         btVector3 lo, hi;
         self->getCollisionShape()->getAabb(transform, lo, hi);
-        gatherMoveCandidates(lo, hi);
+        gatherMoveCandidates(r, lo, hi);
         const UprightCapsule capsule = uprightCapsuleOf(self);
         btScalar deepest = 0;
         btVector3 push(0, 0, 0);
         for (btCollisionObject* other : candidates) {
-            const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
-            if (!blocksCharacter(self, other) || (proxy->m_collisionFilterGroup & mask) == 0 ||
-                (group & proxy->m_collisionFilterMask) == 0)
-                continue;
             // Only penetrations count: a collider clearly apart needs no pair test.
+            if (other->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                capsuleClearlyApart(capsule, other, kGapSlack))
+                continue;
             if (gapLowerBound(capsule, other) > kGapSlack) continue;
             Penetration pen(self);
             world.contactPairTest(self, other, pen);

@@ -11,6 +11,13 @@ UprightCapsule uprightCapsuleOf(const btCollisionObject* object) {
             float(capsule->getHalfHeight())};
 }
 
+bool capsuleClearlyApart(const UprightCapsule& capsule, const btCollisionObject* other, float gap) {
+    auto* shape = static_cast<const btCapsuleShape*>(other->getCollisionShape());
+    const btTransform& t = other->getWorldTransform();
+    return capsulesClearlyApart(capsule, fromBt(t.getOrigin()), fromBt(t.getBasis().getColumn(shape->getUpAxis())),
+                                float(shape->getRadius()), float(shape->getHalfHeight()), gap);
+}
+
 float gapLowerBound(const UprightCapsule& capsule, const btCollisionObject* other) {
     const btCollisionShape* shape = other->getCollisionShape();
     const btTransform& t = other->getWorldTransform();

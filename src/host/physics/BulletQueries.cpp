@@ -14,11 +14,25 @@ namespace {
 
 constexpr float kMaxQueryDistance = 1.0e4f;  // metres; "infinite" rays are cut here
 
+// The only squared lengths whose square root rounds to exactly 1 (every float was tried): a
+// direction with one of them is its own normalisation, to the bit, with no root and no division.
+constexpr float kUnitSquares[2] = {1.0f, 0x1.000002p+0f};
+
+// `direction` normalised, exactly as Vec3::normalized() gives it; false when that is zero.
+inline bool unitAlong(Vec3 direction, Vec3& unit) {
+    const float square = direction.sqrMagnitude();
+    if (square == kUnitSquares[0] || square == kUnitSquares[1]) {
+        unit = direction;  // divided by a magnitude of 1
+        return true;
+    }
+    unit = direction.normalized();
+    return unit.sqrMagnitude() != 0.0f;
+}
+
 // Direction and length of a query, or false when there is nothing to cast.
 bool castSegment(Vec3 origin, Vec3 direction, float& maxDistance, Vec3& unit) {
     if (!finite(origin) || !finite(direction)) return false;
-    unit = direction.normalized();
-    if (unit.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return false;
+    if (!unitAlong(direction, unit) || !(maxDistance > 0.0f)) return false;
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
     return true;
 }
@@ -227,7 +241,7 @@ void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& 
     // sweep relies on). Children are tested before they are stacked, so only the nodes that meet
     // the bounds are ever pushed.
     for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root || !Intersect(tree.m_root->volume, volume)) continue;
+        if (!tree.m_root || !boundsMeet(tree.m_root->volume, volume)) continue;
         nodeStack.clear();
         nodeStack.push_back(tree.m_root);
         while (!nodeStack.empty()) {
@@ -239,8 +253,8 @@ void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& 
                 if (leaves) leaves->push_back(node);
                 continue;
             }
-            if (Intersect(node->childs[0]->volume, volume)) nodeStack.push_back(node->childs[0]);
-            if (Intersect(node->childs[1]->volume, volume)) nodeStack.push_back(node->childs[1]);
+            if (boundsMeet(node->childs[0]->volume, volume)) nodeStack.push_back(node->childs[0]);
+            if (boundsMeet(node->childs[1]->volume, volume)) nodeStack.push_back(node->childs[1]);
         }
     }
 }
@@ -308,7 +322,7 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAn
         }
         const btTransform& t = object->getWorldTransform();
         f.object = object;
-        f.centre = centre;
+        f.toCentre = centre - from;  // as every ray of the fan would find it
         f.radius2 = radius * radius;
         f.basis = t.getBasis();
         f.localOrigin = fromBt(t.invXform(from));  // as rayPrimitive finds it for every ray
@@ -328,24 +342,30 @@ std::optional<RayHit> PhysicsWorld::fanRaycast(Vec3 direction, float maxDistance
     const Impl& m = *_impl;
     if (m.fanFallback || maxDistance > m.fanReach)
         return raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
+    // castSegment, written out so that this loop over many rays makes no call for it.
     Vec3 unit;
-    if (!castSegment(m.fanOrigin, direction, maxDistance, unit)) return std::nullopt;
+    if (!finite(m.fanOrigin) || !finite(direction) || !unitAlong(direction, unit) || !(maxDistance > 0.0f))
+        return std::nullopt;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
     if (Vec3::dot(unit, m.fanAxis) < m.fanCosLimit)
         return raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
     const btVector3 from = toBt(m.fanOrigin), to = toBt(m.fanOrigin + unit * maxDistance);
     const btVector3 along = toBt(unit);
+    const btVector3 segment = to - from;
     const Impl::FanObject* best = nullptr;
     float bestFraction = 1;
     Vec3 bestNormal;  // in the best collider's frame
     for (const Impl::FanObject& candidate : m.fanObjects) {
         // The segment's closest point to the sphere's centre lies outside the sphere: no hit.
-        const btVector3 toCentre = candidate.centre - from;
+        const btVector3& toCentre = candidate.toCentre;
         const btScalar t = std::clamp(toCentre.dot(along), btScalar(0), btScalar(maxDistance));
         if ((toCentre - along * t).length2() > candidate.radius2) continue;
         // rayPrimitive, from what the fan copied.
-        const Vec3 delta = fromBt((to - from) * candidate.basis);
+        const Vec3 delta = fromBt(segment * candidate.basis);
         const std::optional<ShapeRayHit> hit =
-            rayLocal(candidate.shapeType, candidate.size, candidate.localOrigin, delta);
+            candidate.shapeType == BOX_SHAPE_PROXYTYPE
+                ? rayBox(candidate.localOrigin, delta, candidate.size)
+                : rayLocal(candidate.shapeType, candidate.size, candidate.localOrigin, delta);
         if (hit && hit->fraction < bestFraction) {
             bestFraction = hit->fraction;
             bestNormal = hit->normal;
@@ -388,7 +408,7 @@ bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryT
         btDbvtVolume::FromMM(toBt(centre - Vec3::one() * radius), toBt(centre + Vec3::one() * radius));
     const btDbvt* trees[2] = {&impl.broadphase.m_sets[1], &impl.broadphase.m_sets[0]};
     for (const btDbvt* tree : trees) {
-        if (!tree->m_root || !Intersect(tree->m_root->volume, volume)) continue;
+        if (!tree->m_root || !boundsMeet(tree->m_root->volume, volume)) continue;
         impl.nodeStack.clear();
         impl.nodeStack.push_back(tree->m_root);
         while (!impl.nodeStack.empty()) {
@@ -402,8 +422,8 @@ bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryT
                     return true;
                 continue;
             }
-            if (Intersect(node->childs[0]->volume, volume)) impl.nodeStack.push_back(node->childs[0]);
-            if (Intersect(node->childs[1]->volume, volume)) impl.nodeStack.push_back(node->childs[1]);
+            if (boundsMeet(node->childs[0]->volume, volume)) impl.nodeStack.push_back(node->childs[0]);
+            if (boundsMeet(node->childs[1]->volume, volume)) impl.nodeStack.push_back(node->childs[1]);
         }
     }
     return false;

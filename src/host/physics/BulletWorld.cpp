@@ -57,6 +57,13 @@ void SteppedWorld::updateAabbs() {
 PhysicsWorld::Impl::Impl() {
     // Static bodies only move by setPose, which updates their bounds itself.
     world.setForceUpdateAllAabbs(false);
+    // Pairs are found once per step, by the broadphase's own collide, instead of by a tree walk at
+    // every bounds update: a crowd moves each character and collider every frame, and most of what
+    // those walks find the pair filter drops. Nothing reads the pair cache between steps (queries
+    // walk the trees, triggers read their ghosts' pairs after the step, admitPairs walks the trees
+    // itself), so what changes is the order in which pairs enter the cache, and with it the order
+    // in which the solver meets contacts.
+    broadphase.m_deferedcollide = true;
     world.setGravity(toBt(gravity));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);

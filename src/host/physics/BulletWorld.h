@@ -15,6 +15,9 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "host/physics/CapsuleGap.h"
 #include "host/physics/PhysicsWorld.h"
@@ -25,6 +28,19 @@ inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
 inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat fromBt(const btQuaternion& q) { return {float(q.x()), float(q.y()), float(q.z()), float(q.w())}; }
+
+// Intersect(a, b) of btDbvt (touching counts, a NaN meets nothing), with the three axes compared at
+// once where there is SSE: Bullet's own is six scalar comparisons and branches here, and the tree
+// walks of queries make it by the hundred.
+inline bool boundsMeet(const btDbvtVolume& a, const btDbvtVolume& b) {
+#if defined(__SSE__)
+    const __m128 below = _mm_cmple_ps(_mm_loadu_ps(&a.Mins().x()), _mm_loadu_ps(&b.Maxs().x()));
+    const __m128 above = _mm_cmpge_ps(_mm_loadu_ps(&a.Maxs().x()), _mm_loadu_ps(&b.Mins().x()));
+    return (_mm_movemask_ps(_mm_and_ps(below, above)) & 7) == 7;
+#else
+    return Intersect(a, b);
+#endif
+}
 
 inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -118,6 +134,8 @@ struct PairRecord {
 
 // A character's capsule (an upright btCapsuleShape) as the gap and cast helpers see it.
 UprightCapsule uprightCapsuleOf(const btCollisionObject* object);
+// capsulesClearlyApart (CapsuleGap.h) for a capsule collider `other`.
+bool capsuleClearlyApart(const UprightCapsule& capsule, const btCollisionObject* other, float gap);
 // A lower bound on the gap between `capsule` and the shape of `other` (see CapsuleGap.h); minus
 // infinity for shapes it does not cover (meshes), which are always tested.
 float gapLowerBound(const UprightCapsule& capsule, const btCollisionObject* other);
@@ -174,13 +192,14 @@ struct PhysicsWorld::Impl {
     mutable std::vector<const btDbvtNode*> nodeStack;
     mutable std::vector<btCollisionObject*> candidates;
     // The colliders of the current ray fan (see PhysicsWorld::beginRayFan).
-    // Each with a sphere about its bounds: a ray that misses the sphere is not tested further.
+    // Each with a sphere about its bounds (its centre as seen from the fan's origin): a ray that
+    // misses the sphere is not tested further.
     // Also what its rays read, copied once per fan: the rotation, the fan's origin in the collider's
     // frame, the shape's type and sizes (box half extents, or radius and half height), the reported
     // id and user data, and a box's six face normals as hits report them.
     struct FanObject {
         const btCollisionObject* object;
-        btVector3 centre;
+        btVector3 toCentre;
         btScalar radius2;
         btMatrix3x3 basis;
         Vec3 localOrigin;
@@ -247,13 +266,16 @@ struct PhysicsWorld::Impl {
     // query filters them; the trees do not change during a move. See BulletCharacterSweep.cpp.
     void beginMoveCandidates(const btVector3& lo, const btVector3& hi);
     void endMoveCandidates() { moveCandidatesValid = false; }
-    // As gatherCandidates, from the move's candidates when [lo, hi] lies within their bounds.
-    void gatherMoveCandidates(const btVector3& lo, const btVector3& hi);
+    // As gatherCandidates, less the colliders that never block `r` (triggers, itself, pairs set to
+    // ignore each other, layers its row leaves out), from the move's candidates when [lo, hi] lies
+    // within their bounds.
+    void gatherMoveCandidates(const BodyRecord& r, const btVector3& lo, const btVector3& hi);
     std::vector<btCollisionObject*> moveObjects;
-    std::vector<const btDbvtNode*> moveLeaves;
+    std::vector<btDbvtVolume> moveVolumes;      // the bounds of their tree leaves, side by side
+    std::vector<const btDbvtNode*> moveLeaves;  // the walk's leaves
     btDbvtVolume moveVolume;
     bool moveCandidatesValid = false;     // a move is under way, with bounds moveVolume
-    bool moveCandidatesGathered = false;  // and its walk is in moveObjects and moveLeaves
+    bool moveCandidatesGathered = false;  // and its walk is in moveObjects and moveVolumes
     // Whether `object` may be reported by a query with this mask and trigger setting.
     static bool queryAccepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers);
 };

@@ -74,4 +74,17 @@ float capsuleGapToCapsule(const UprightCapsule& capsule, Vec3 centre, Vec3 axis,
     return std::sqrt(d2) - capsule.radius - radius - kRelativeSlack * scale;
 }
 
+bool capsulesClearlyApart(const UprightCapsule& capsule, Vec3 centre, Vec3 axis, float radius, float halfSegment,
+                          float gap) {
+    const Vec3 d = centre - capsule.centre;
+    // Seen from above, the upright segment is a point and the other lies within halfSegment times
+    // the length of its axis across of its centre; |x| + |z| bounds that length from above. The
+    // reach has a millimetre and twice capsuleGapToCapsule's slack on top.
+    const float across = halfSegment * (std::fabs(axis.x) + std::fabs(axis.z));
+    const float size =
+        std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) + capsule.halfSegment + capsule.radius + halfSegment + radius;
+    const float reach = capsule.radius + radius + across + gap + 1e-3f + 2 * kRelativeSlack * size;
+    return d.x * d.x + d.z * d.z > reach * reach;
+}
+
 }  // namespace host

@@ -22,4 +22,10 @@ float capsuleGapToSphere(const UprightCapsule& capsule, Vec3 centre, float radiu
 // `axis` is the unit direction of the other capsule's segment.
 float capsuleGapToCapsule(const UprightCapsule& capsule, Vec3 centre, Vec3 axis, float radius, float halfSegment);
 
+// Whether the two capsules (as for capsuleGapToCapsule) are, seen from above, so far apart that
+// capsuleGapToCapsule is sure to exceed `gap` too: a test without square roots for the neighbours
+// of a crowd, of which most are. False says nothing.
+bool capsulesClearlyApart(const UprightCapsule& capsule, Vec3 centre, Vec3 axis, float radius, float halfSegment,
+                          float gap);
+
 }  // namespace host

@@ -18,40 +18,13 @@ float entrySphere(Vec3 o, Vec3 d, float r) {
     return disc < 0 ? kNone : (-b - std::sqrt(disc)) / (2 * a);
 }
 
-std::optional<ShapeRayHit> within(float t, Vec3 normal) {
-    if (!(t >= 0.0f && t <= 1.0f)) return std::nullopt;
-    return ShapeRayHit{t, normal};
-}
-
 }  // namespace
-
-std::optional<ShapeRayHit> rayBox(Vec3 origin, Vec3 delta, Vec3 half) {
-    float enter = -kNone, leave = kNone;
-    int axis = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(delta[i]) < 1e-12f) {
-            if (std::fabs(origin[i]) > half[i]) return std::nullopt;
-            continue;
-        }
-        float t0 = (-half[i] - origin[i]) / delta[i], t1 = (half[i] - origin[i]) / delta[i];
-        if (t0 > t1) std::swap(t0, t1);
-        if (t0 > enter) {
-            enter = t0;
-            axis = i;
-        }
-        leave = std::min(leave, t1);
-    }
-    if (axis < 0 || enter > leave || enter < 0) return std::nullopt;  // miss, or starts inside
-    Vec3 normal;
-    normal[axis] = delta[axis] > 0 ? -1.0f : 1.0f;
-    return within(enter, normal);
-}
 
 std::optional<ShapeRayHit> raySphere(Vec3 origin, Vec3 delta, float radius) {
     if (origin.sqrMagnitude() <= radius * radius) return std::nullopt;
     float t = entrySphere(origin, delta, radius);
     if (t == kNone) return std::nullopt;
-    return within(t, (origin + delta * t) / radius);
+    return rayHitWithin(t, (origin + delta * t) / radius);
 }
 
 std::optional<ShapeRayHit> rayCapsule(Vec3 origin, Vec3 delta, float radius, float h) {
@@ -76,7 +49,7 @@ std::optional<ShapeRayHit> rayCapsule(Vec3 origin, Vec3 delta, float radius, flo
         }
     }
     if (best == kNone) return std::nullopt;
-    return within(best, normal);
+    return rayHitWithin(best, normal);
 }
 
 }  // namespace host

@@ -192,24 +192,31 @@ MeshData make(Kind kind, int detail) {
 }
 
 void fan(Vec3 apex, std::span<const Vec3> rim, MeshData& out) {
-    out.clear();
-    if (rim.size() < 2) return;
     const std::size_t n = rim.size();
-    out.positions.reserve(n + 1);
-    out.positions.push_back(apex);
-    out.positions.insert(out.positions.end(), rim.begin(), rim.end());
-    out.indices.reserve((n - 1) * 3);
-    Vec3 sum;
-    for (uint32_t k = 0; k + 1 < n; ++k) {
-        out.indices.insert(out.indices.end(), {0u, k + 1, k + 2});
-        sum += Vec3::cross(rim[k] - apex, rim[k + 1] - apex);
+    if (n < 2) {
+        out.clear();
+        return;
     }
+    // Sized, then written in place: a rebuild of the same or a smaller fan touches no allocator.
+    out.positions.resize(n + 1);
+    out.positions[0] = apex;
+    std::copy(rim.begin(), rim.end(), out.positions.begin() + 1);
+    out.indices.resize((n - 1) * 3);
+    uint32_t* index = out.indices.data();
+    for (uint32_t k = 0; k + 1 < n; ++k, index += 3) {
+        index[0] = 0;
+        index[1] = k + 1;
+        index[2] = k + 2;
+    }
+    Vec3 sum;
+    for (std::size_t k = 0; k + 1 < n; ++k) sum += Vec3::cross(rim[k] - apex, rim[k + 1] - apex);
     // One flat normal: the fan is meant to be planar, and a per-vertex pass would cost more.
     Vec3 normal = sum.sqrMagnitude() > 0 ? sum.normalized() : Vec3::up();
     out.normals.assign(n + 1, normal);
-    out.uvs.reserve(n + 1);
-    out.uvs.push_back({0.5f, 0});
-    for (std::size_t k = 0; k < n; ++k) out.uvs.push_back({static_cast<float>(k) / static_cast<float>(n - 1), 1});
+    out.uvs.resize(n + 1);
+    out.uvs[0] = {0.5f, 0};
+    const float last = static_cast<float>(n - 1);
+    for (std::size_t k = 0; k < n; ++k) out.uvs[k + 1] = {static_cast<float>(k) / last, 1};
 }
 
 }  // namespace host::Primitives

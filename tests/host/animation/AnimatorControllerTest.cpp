@@ -156,6 +156,24 @@ TEST_F(Animator, SpeedScalesTheWholeMotionClock) {
     world().makeCurrent();
 }
 
+// The pace parameter is looked for once, not at every frame: one declared only after the walk
+// has begun must still be found and obeyed.
+TEST_F(Animator, APaceDeclaredMidWalkTakesHold) {
+    _animator->setBool("isWalking", true);
+    frames(10);
+    const Vec3 walking = _body->localPosition();
+    frames(1);
+    EXPECT_NE(_body->localPosition(), walking) << "the body bobs while it walks";
+    _animator->addParameter("speedMultiplier", AnimatorParameterType::Float, 0.0f);
+    frames(1);
+    const Vec3 frozen = _body->localPosition();
+    frames(5);
+    EXPECT_EQ(_body->localPosition(), frozen) << "pace 0 freezes the walk";
+    _animator->setFloat("speedMultiplier", 1.0f);
+    frames(1);
+    EXPECT_NE(_body->localPosition(), frozen);
+}
+
 TEST_F(Animator, PopTriggerSquashesAndStretchesOnce) {
     _animator->setTrigger("pop");
     float tallest = 1.0f;

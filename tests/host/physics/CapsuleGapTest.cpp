@@ -67,4 +67,23 @@ TEST_P(CapsuleGap, NeverAboveTheDistance) {
 INSTANTIATE_TEST_SUITE_P(Shapes, CapsuleGap, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The quick test may only rule out pairs the bound rules out too, and should rule out those clearly
+// apart: capsules upright, lying and tilted, at distances about the gap asked for.
+TEST(CapsuleGap, ClearlyApartOnlyWhenTheBoundAgrees) {
+    const Vec3 axes[] = {{0, 1, 0}, {1, 0, 0}, Vec3{1, 1, 0}.normalized(), Vec3{0.3f, 0.9f, -0.3f}.normalized()};
+    const float gaps[] = {1e-4f, 1e-2f};
+    for (const Vec3& axis : axes)
+        for (float gap : gaps)
+            for (int i = 0; i <= 200; ++i) {
+                // Centres along a diagonal across the capsule, from overlapping to 2 m apart.
+                const float s = 0.01f * float(i);
+                const Vec3 centre{s * 0.8f, 0.3f - s * 0.4f, s * 0.6f};
+                const bool apart = capsulesClearlyApart(kCapsule, centre, axis, 0.25f, 0.4f, gap);
+                const float bound = capsuleGapToCapsule(kCapsule, centre, axis, 0.25f, 0.4f);
+                if (apart)
+                    EXPECT_GT(bound, gap) << "axis " << axis.x << " " << axis.y << " " << axis.z << ", step " << i;
+                if (bound > 0.1f && axis.y == 1) EXPECT_TRUE(apart) << "upright, step " << i;
+            }
+}
+
 }  // namespace

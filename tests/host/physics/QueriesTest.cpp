@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsFixture.h"
 
 namespace physics_test {
@@ -144,6 +146,27 @@ TEST_F(Queries, SphereCastFindsTheFirstColliderOnItsPath) {
     // Already overlapping the floor at the start: the floor is not the hit.
     auto down = physics.sphereCast({0, 0.1f, 0}, 0.3f, {0, -1, 0}, 5);
     EXPECT_FALSE(down);
+}
+
+// A ray runs along its direction normalised, to the bit, whether or not the direction is already
+// of unit length (most sines and cosines are; some miss by a rounding).
+TEST_F(Queries, RaysRunAlongTheirNormalisedDirectionToTheBit) {
+    const Vec3 origin{0.3f, 1.0f, -0.2f};
+    int unitLength = 0, otherLength = 0;
+    for (int tenth = 0; tenth < 3600; ++tenth) {
+        const float yaw = float(tenth) * 0.1f * kDeg2Rad, tilt = float(20 + tenth % 50) * kDeg2Rad;
+        for (const float scale : {1.0f, 0.7f}) {
+            const Vec3 dir =
+                Vec3{std::sin(yaw) * std::cos(tilt), -std::sin(tilt), std::cos(yaw) * std::cos(tilt)} * scale;
+            const Vec3 unit = dir.normalized();
+            (unit == dir ? unitLength : otherLength)++;
+            auto hit = physics.raycast(origin, dir, 9, layerBit(0));
+            ASSERT_TRUE(hit) << tenth;
+            ASSERT_EQ(hit->point, origin + unit * hit->distance) << tenth << " " << scale;
+        }
+    }
+    EXPECT_GT(unitLength, 0);
+    EXPECT_GT(otherLength, 0);
 }
 
 TEST_F(Queries, QueriesSeePosesSetSinceTheLastStep) {

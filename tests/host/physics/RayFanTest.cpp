@@ -112,5 +112,55 @@ TEST_F(RayFanTest, TurnedBoxesGiveTheSingleRaysAnswers) {
     EXPECT_EQ(hit->userData, 100u);
 }
 
+// Many colliders round the origin, so the fan sorts them by bearing and each ray tests only a
+// few: the answers stay those of single rays, to the bit, for level and tilted rays, about level,
+// tilted and upright axes, and for full-turn fans, with colliders beside and above the origin.
+TEST_F(RayFanTest, FansOfManyCollidersGiveTheSingleRaysAnswersToTheBit) {
+    for (int i = 0; i < 40; ++i) {
+        const float a = float(i) * 9.0f * kDeg2Rad, r = 1.5f + float(i % 7) * 0.7f;
+        BodyDesc d;
+        d.shape = i % 5 == 4 ? ShapeDesc::sphere(0.3f) : ShapeDesc::box({0.2f + 0.05f * float(i % 4), 0.6f, 0.15f});
+        d.position = {r * std::sin(a), 0.5f + float(i % 3) * 0.4f, r * std::cos(a)};
+        d.rotation = Quat::euler(float(i % 2) * 15.0f, float(i) * 23.0f, 0);
+        d.userData = 200 + std::uint64_t(i);
+        physics.createBody(d);
+    }
+    box({0.1f, 2.5f, 0.2f}, {0.3f, 0.3f, 0.3f});  // overhead, seen only by rays that climb
+    struct Fan {
+        const char* name;
+        Vec3 origin, axis;
+        float halfAngle;  // 0: a full-turn fan
+    } fans[] = {
+        {"level cone", {0, 0.5f, 0}, {0, 0, 1}, 45},
+        {"turned cone", {0.2f, 0.8f, -0.1f}, {-0.6f, 0, 0.8f}, 60},
+        {"tilted cone", {0, 0.5f, 0}, {0.5f, 0.4f, -0.7f}, 30},
+        {"upright cone", {0, 0.5f, 0}, {0, 1, 0}, 80},
+        {"wide cone", {1, 0.7f, 1}, {1, 0, 0}, 150},
+        {"full turn", {-0.5f, 0.6f, 0.4f}, {}, 0},
+    };
+    for (const Fan& f : fans) {
+        if (f.halfAngle > 0)
+            physics.beginRayFan(f.origin, 6.0f, f.axis, f.halfAngle, kAllLayers);
+        else
+            physics.beginRayFan(f.origin, 6.0f, kAllLayers);
+        int hits = 0;
+        for (int deg = 0; deg < 360; deg += 2)
+            for (float climb : {0.0f, 0.3f, -0.15f, 3.0f}) {
+                const Vec3 dir{std::sin(float(deg) * kDeg2Rad), climb, std::cos(float(deg) * kDeg2Rad)};
+                auto fan = physics.fanRaycast(dir, 6.0f);
+                auto single = physics.raycast(f.origin, dir, 6.0f, kAllLayers);
+                ASSERT_EQ(bool(fan), bool(single)) << f.name << " at " << deg << " degrees, climb " << climb;
+                if (!fan) continue;
+                ++hits;
+                EXPECT_EQ(fan->body, single->body) << f.name << " " << deg << " " << climb;
+                EXPECT_EQ(fan->distance, single->distance) << f.name << " " << deg << " " << climb;
+                EXPECT_EQ(fan->point, single->point) << f.name << " " << deg << " " << climb;
+                EXPECT_EQ(fan->normal, single->normal) << f.name << " " << deg << " " << climb;
+                EXPECT_EQ(fan->userData, single->userData) << f.name << " " << deg << " " << climb;
+            }
+        EXPECT_GT(hits, 40) << f.name;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

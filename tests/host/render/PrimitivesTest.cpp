@@ -159,6 +159,40 @@ TEST(Primitives, FanFacesUpForAClockwiseSweepAndReusesStorage) {
     EXPECT_EQ(fan.vertexCount(), 0u) << "one rim point makes no triangle";
 }
 
+// A fan rebuilt in storage that held a larger or a smaller one is the fan built afresh, with
+// triangle k = (apex, rim[k], rim[k + 1]) and uv.x running 0..1 along the rim.
+TEST(Primitives, FanRebuiltInUsedStorageEqualsAFreshOne) {
+    auto rimOf = [](int points) {
+        std::vector<Vec3> rim;
+        for (int k = 0; k < points; ++k) {
+            const float a = static_cast<float>(k * 7 - 40) * kDeg2Rad;
+            rim.push_back({std::sin(a) * 3, 0.1f * static_cast<float>(k % 3), std::cos(a) * 3});
+        }
+        return rim;
+    };
+    MeshData reused;
+    for (int points : {30, 5, 12, 2, 40}) {
+        const std::vector<Vec3> rim = rimOf(points);
+        Primitives::fan({0.2f, 0, -0.1f}, rim, reused);
+        MeshData fresh;
+        Primitives::fan({0.2f, 0, -0.1f}, rim, fresh);
+        EXPECT_EQ(reused.positions, fresh.positions) << points;
+        EXPECT_EQ(reused.normals, fresh.normals) << points;
+        EXPECT_EQ(reused.uvs, fresh.uvs) << points;
+        EXPECT_EQ(reused.indices, fresh.indices) << points;
+        ASSERT_EQ(fresh.triangleCount(), rim.size() - 1);
+        for (uint32_t k = 0; k + 1 < rim.size(); ++k) {
+            EXPECT_EQ(fresh.indices[k * 3], 0u);
+            EXPECT_EQ(fresh.indices[k * 3 + 1], k + 1);
+            EXPECT_EQ(fresh.indices[k * 3 + 2], k + 2);
+        }
+        EXPECT_EQ(fresh.positions[0], (Vec3{0.2f, 0, -0.1f}));
+        EXPECT_EQ(fresh.uvs[1].x, 0.0f);
+        EXPECT_EQ(fresh.uvs.back().x, 1.0f);
+        EXPECT_EQ(fresh.uvs[0].x, 0.5f);
+    }
+}
+
 TEST(MeshData, ValidityChecksEveryArray) {
     MeshData good = Primitives::quad();
     struct Broken {
