@@ -123,7 +123,7 @@ void FieldOfView::DrawFieldOfView() {
         physics.prepareQuery();
         _rays = &physics.physics();
         _origin = transform().position();
-        _rayMask = layerMaskOf(_obstacleMask);
+        _rayMask = _obstacleBits.of(_obstacleMask, world().layers());
         const float yaw = transform().eulerAngles().y;
         _rays->beginRayFan(_origin, _viewRadius, DirFromAngle(yaw, true), _viewAngle / 2.0f, _rayMask);
 

@@ -88,8 +88,9 @@ private:
     std::vector<host::Vec3> _rim;      // the same, in local space, pushed forward
     // The physics world the sweep of the current rebuild casts into (synced once per rebuild).
     host::PhysicsWorld* _rays = nullptr;
-    host::Vec3 _origin;            // world position of the current rebuild's rays
-    host::LayerMask _rayMask = 0;  // `_obstacleMask` as bits, for the current rebuild
+    host::Vec3 _origin;             // world position of the current rebuild's rays
+    host::LayerMask _rayMask = 0;   // `_obstacleMask` as bits, for the current rebuild
+    CachedLayerMask _obstacleBits;  // `_obstacleMask` as bits, kept from rebuild to rebuild
 
     BOOST_DESCRIBE_CLASS(FieldOfView, (),
                          (_viewRadius, _viewAngle, _targetMask, _obstacleMask, _meshResolution, _edgeResolveIterations,
