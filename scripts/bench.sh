@@ -19,10 +19,14 @@ cmake --build --preset release -j4 --target hatchway bench_actors bench_dispatch
 rm -rf "$OUT"
 mkdir -p "$OUT"
 
-# bench NAME CORES: one benchmark program, every benchmark in it repeated RUNS times in a row.
+# bench NAME CORES: one benchmark program, every benchmark in it run RUNS times. The runs of the
+# program's benchmarks are interleaved in random order, so that figures compared with each other
+# (the scaling steps, a figure and its yardstick) are spread over the same minutes and a slow spell
+# of the machine does not fall on one of them alone.
 bench() {
     echo "bench_$1 on cores $2"
     LP_NUM_THREADS=$3 taskset -c "$2" "$BUILD/bench/bench_$1" --benchmark_repetitions="$RUNS" \
+        --benchmark_enable_random_interleaving=true \
         --benchmark_out="$OUT/$1.json" --benchmark_out_format=json >/dev/null 2>"$OUT/$1.log"
 }
 for name in actors dispatcher physics_queries vision scenes; do bench "$name" "$ONE" 1; done
