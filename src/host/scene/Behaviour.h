@@ -83,50 +83,23 @@ private:
     friend class World;
     friend class GameObject;
     friend class BehaviourHooks;
-    // A redeclaration that is not public makes the name inaccessible from here: that, too, is one.
-    template <class T> static constexpr bool redeclaresEnter() {
-        if constexpr (requires { &T::onCollisionEnter; })
-            return !std::is_same_v<decltype(&T::onCollisionEnter), decltype(&Behaviour::onCollisionEnter)>;
-        else
-            return true;
+    // Whether T (or a base between it and Behaviour) redeclares the hook `member`. A redeclaration
+    // that is not public makes the name inaccessible from here: that, too, is one.
+#define HOST_BEHAVIOUR_REDECLARES(Name, member)                                         \
+    template <class T> static constexpr bool redeclares##Name() {                       \
+        if constexpr (requires { &T::member; })                                         \
+            return !std::is_same_v<decltype(&T::member), decltype(&Behaviour::member)>; \
+        else                                                                            \
+            return true;                                                                \
     }
-    template <class T> static constexpr bool redeclaresStay() {
-        if constexpr (requires { &T::onCollisionStay; })
-            return !std::is_same_v<decltype(&T::onCollisionStay), decltype(&Behaviour::onCollisionStay)>;
-        else
-            return true;
-    }
-    template <class T> static constexpr bool redeclaresExit() {
-        if constexpr (requires { &T::onCollisionExit; })
-            return !std::is_same_v<decltype(&T::onCollisionExit), decltype(&Behaviour::onCollisionExit)>;
-        else
-            return true;
-    }
-    template <class T> static constexpr bool redeclaresUpdate() {
-        if constexpr (requires { &T::update; })
-            return !std::is_same_v<decltype(&T::update), decltype(&Behaviour::update)>;
-        else
-            return true;
-    }
-    template <class T> static constexpr bool redeclaresLateUpdate() {
-        if constexpr (requires { &T::lateUpdate; })
-            return !std::is_same_v<decltype(&T::lateUpdate), decltype(&Behaviour::lateUpdate)>;
-        else
-            return true;
-    }
-    template <class T> static constexpr bool redeclaresFixedUpdate() {
-        if constexpr (requires { &T::fixedUpdate; })
-            return !std::is_same_v<decltype(&T::fixedUpdate), decltype(&Behaviour::fixedUpdate)>;
-        else
-            return true;
-    }
-    template <class T> static constexpr bool redeclaresControllerHit() {
-        if constexpr (requires { &T::onControllerColliderHit; })
-            return !std::is_same_v<decltype(&T::onControllerColliderHit),
-                                   decltype(&Behaviour::onControllerColliderHit)>;
-        else
-            return true;
-    }
+    HOST_BEHAVIOUR_REDECLARES(Enter, onCollisionEnter)
+    HOST_BEHAVIOUR_REDECLARES(Stay, onCollisionStay)
+    HOST_BEHAVIOUR_REDECLARES(Exit, onCollisionExit)
+    HOST_BEHAVIOUR_REDECLARES(Update, update)
+    HOST_BEHAVIOUR_REDECLARES(LateUpdate, lateUpdate)
+    HOST_BEHAVIOUR_REDECLARES(FixedUpdate, fixedUpdate)
+    HOST_BEHAVIOUR_REDECLARES(ControllerHit, onControllerColliderHit)
+#undef HOST_BEHAVIOUR_REDECLARES
     bool _enabled = true;
     // Every hook until its type is known (GameObject::addComponent).
     std::uint8_t _hooks = UpdateHook | LateUpdateHook | FixedUpdateHook | ControllerHitHook;
