@@ -230,10 +230,10 @@ void PhysicsWorld::Impl::gatherMoveCandidates(const BodyRecord& r, const btVecto
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
     if (!moveCandidatesValid || !moveVolume.Contain(volume)) {
         gatherCandidates(lo, hi);
-        candidates.erase(
+        candidates.setSize(std::size_t(
             std::remove_if(candidates.begin(), candidates.end(),
-                           [&](const btCollisionObject* o) { return !blocksCharacter(self, group, mask, o); }),
-            candidates.end());
+                           [&](const btCollisionObject* o) { return !blocksCharacter(self, group, mask, o); }) -
+            candidates.begin()));
         return;
     }
     if (!moveCandidatesGathered) {
@@ -247,9 +247,11 @@ void PhysicsWorld::Impl::gatherMoveCandidates(const BodyRecord& r, const btVecto
         }
         moveCandidatesGathered = true;
     }
-    candidates.clear();
+    btCollisionObject** const first = candidates.room(moveObjects.size());
+    btCollisionObject** out = first;
     for (std::size_t i = 0; i < moveVolumes.size(); ++i)
-        if (boundsMeet(moveVolumes[i], volume)) candidates.push_back(moveObjects[i]);
+        if (boundsMeet(moveVolumes[i], volume)) *out++ = moveObjects[i];
+    candidates.setSize(std::size_t(out - first));
 }
 
 CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, Vec3 to) {

@@ -233,30 +233,29 @@ bool PhysicsWorld::Impl::queryAccepts(const btCollisionObject* object, LayerMask
 }
 
 void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& hi,
-                                          std::vector<const btDbvtNode*>* leaves) const {
+                                          ScratchList<const btDbvtNode*>* leaves) const {
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-    candidates.clear();
-    if (leaves) leaves->clear();
-    // Depth first, second child first (the order of Bullet's own tree walks, which the character
-    // sweep relies on). Children are tested before they are stacked, so only the nodes that meet
-    // the bounds are ever pushed.
-    for (const btDbvt& tree : broadphase.m_sets) {
-        if (!tree.m_root || !boundsMeet(tree.m_root->volume, volume)) continue;
-        nodeStack.clear();
-        nodeStack.push_back(tree.m_root);
-        while (!nodeStack.empty()) {
-            const btDbvtNode* node = nodeStack.back();
-            nodeStack.pop_back();
-            if (node->isleaf()) {
-                auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
-                candidates.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
-                if (leaves) leaves->push_back(node);
-                continue;
-            }
-            if (boundsMeet(node->childs[0]->volume, volume)) nodeStack.push_back(node->childs[0]);
-            if (boundsMeet(node->childs[1]->volume, volume)) nodeStack.push_back(node->childs[1]);
-        }
+    // Written through raw pointers: room was made for every leaf of both trees.
+    const std::size_t most = std::size_t(broadphase.m_sets[0].m_leaves) + std::size_t(broadphase.m_sets[1].m_leaves);
+    btCollisionObject** const first = candidates.room(most);
+    btCollisionObject** out = first;
+    if (leaves) {
+        const btDbvtNode** leafOut = leaves->room(most);
+        for (const btDbvt& tree : broadphase.m_sets)
+            walkTree(tree, volume, [&](const btDbvtNode* node) {
+                *out++ = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+                *leafOut++ = node;
+                return true;
+            });
+        leaves->setSize(std::size_t(out - first));
+    } else {
+        for (const btDbvt& tree : broadphase.m_sets)
+            walkTree(tree, volume, [&](const btDbvtNode* node) {
+                *out++ = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+                return true;
+            });
     }
+    candidates.setSize(std::size_t(out - first));
 }
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
@@ -407,25 +406,14 @@ bool PhysicsWorld::checkSphere(Vec3 centre, float radius, LayerMask mask, QueryT
     const btDbvtVolume volume =
         btDbvtVolume::FromMM(toBt(centre - Vec3::one() * radius), toBt(centre + Vec3::one() * radius));
     const btDbvt* trees[2] = {&impl.broadphase.m_sets[1], &impl.broadphase.m_sets[0]};
-    for (const btDbvt* tree : trees) {
-        if (!tree->m_root || !boundsMeet(tree->m_root->volume, volume)) continue;
-        impl.nodeStack.clear();
-        impl.nodeStack.push_back(tree->m_root);
-        while (!impl.nodeStack.empty()) {
-            const btDbvtNode* node = impl.nodeStack.back();
-            impl.nodeStack.pop_back();
-            if (node->isleaf()) {
+    for (const btDbvt* tree : trees)
+        if (!impl.walkTree(*tree, volume, [&](const btDbvtNode* node) {
                 auto* object =
                     static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-                if (Impl::queryAccepts(object, mask, triggers) &&
-                    sphereOverlaps(impl.world, impl.queryObject, object, toBt(centre), radius))
-                    return true;
-                continue;
-            }
-            if (boundsMeet(node->childs[0]->volume, volume)) impl.nodeStack.push_back(node->childs[0]);
-            if (boundsMeet(node->childs[1]->volume, volume)) impl.nodeStack.push_back(node->childs[1]);
-        }
-    }
+                return !(Impl::queryAccepts(object, mask, triggers) &&
+                         sphereOverlaps(impl.world, impl.queryObject, object, toBt(centre), radius));
+            }))
+            return true;
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -41,6 +42,34 @@ inline bool boundsMeet(const btDbvtVolume& a, const btDbvtVolume& b) {
     return Intersect(a, b);
 #endif
 }
+
+// Scratch storage of the tree walks: a list that a walk fills through a raw pointer after making
+// room for the most it can write (a tree's leaf count), so no write checks the capacity. The
+// storage only grows; [begin, end) is the list.
+template <class T> class ScratchList {
+public:
+    // Where to write n items from the start of the list; the list keeps what was there.
+    T* room(std::size_t n) {
+        if (_storage.size() < n) _storage.resize(std::max(n, 2 * _storage.size()));
+        return _storage.data();
+    }
+    void reserve(std::size_t n) { room(n); }
+    // The list becomes the first n items written through room().
+    void setSize(std::size_t n) { _count = n; }
+    void clear() { _count = 0; }
+    std::size_t size() const { return _count; }
+    bool empty() const { return _count == 0; }
+    T* begin() { return _storage.data(); }
+    T* end() { return _storage.data() + _count; }
+    const T* begin() const { return _storage.data(); }
+    const T* end() const { return _storage.data() + _count; }
+    T& operator[](std::size_t i) { return _storage.data()[i]; }
+    const T& operator[](std::size_t i) const { return _storage.data()[i]; }
+
+private:
+    std::vector<T> _storage;
+    std::size_t _count = 0;
+};
 
 inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -189,8 +218,8 @@ struct PhysicsWorld::Impl {
     // Query scratch, reused so that queries do not allocate.
     btSphereShape querySphere{1.0f};
     btCollisionObject queryObject;
-    mutable std::vector<const btDbvtNode*> nodeStack;
-    mutable std::vector<btCollisionObject*> candidates;
+    mutable ScratchList<const btDbvtNode*> nodeStack;
+    mutable ScratchList<btCollisionObject*> candidates;
     // The colliders of the current ray fan (see PhysicsWorld::beginRayFan).
     // Each with a sphere about its bounds (its centre as seen from the fan's origin): a ray that
     // misses the sphere is not tested further.
@@ -261,7 +290,11 @@ struct PhysicsWorld::Impl {
     // Candidate colliders whose bounds meet [lo, hi], from both broadphase trees, into `candidates`
     // (and their tree leaves into `leaves` when given).
     void gatherCandidates(const btVector3& lo, const btVector3& hi,
-                          std::vector<const btDbvtNode*>* leaves = nullptr) const;
+                          ScratchList<const btDbvtNode*>* leaves = nullptr) const;
+    // Calls visit(leaf) for the leaves of `tree` whose bounds meet `volume`, depth first, second
+    // child first (the order of Bullet's own tree walks, which the character sweep relies on),
+    // until it returns false; false when it did.
+    template <class Visit> bool walkTree(const btDbvt& tree, const btDbvtVolume& volume, Visit&& visit) const;
     // One character move gathers its candidates once, for bounds holding all its queries, and each
     // query filters them; the trees do not change during a move. See BulletCharacterSweep.cpp.
     void beginMoveCandidates(const btVector3& lo, const btVector3& hi);
@@ -272,12 +305,32 @@ struct PhysicsWorld::Impl {
     void gatherMoveCandidates(const BodyRecord& r, const btVector3& lo, const btVector3& hi);
     std::vector<btCollisionObject*> moveObjects;
     std::vector<btDbvtVolume> moveVolumes;      // the bounds of their tree leaves, side by side
-    std::vector<const btDbvtNode*> moveLeaves;  // the walk's leaves
+    ScratchList<const btDbvtNode*> moveLeaves;  // the walk's leaves
     btDbvtVolume moveVolume;
     bool moveCandidatesValid = false;     // a move is under way, with bounds moveVolume
     bool moveCandidatesGathered = false;  // and its walk is in moveObjects and moveVolumes
     // Whether `object` may be reported by a query with this mask and trigger setting.
     static bool queryAccepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers);
 };
+
+template <class Visit>
+bool PhysicsWorld::Impl::walkTree(const btDbvt& tree, const btDbvtVolume& volume, Visit&& visit) const {
+    if (!tree.m_root || !boundsMeet(tree.m_root->volume, volume)) return true;
+    // Children are tested before they are stacked, so only nodes that meet the bounds are pushed.
+    // The stacked nodes head disjoint subtrees, so there are never more than the tree has leaves.
+    const btDbvtNode** const bottom = nodeStack.room(std::size_t(tree.m_leaves) + 1);
+    const btDbvtNode** top = bottom;
+    *top++ = tree.m_root;
+    do {
+        const btDbvtNode* node = *--top;
+        if (node->isleaf()) {
+            if (!visit(node)) return false;
+            continue;
+        }
+        if (boundsMeet(node->childs[0]->volume, volume)) *top++ = node->childs[0];
+        if (boundsMeet(node->childs[1]->volume, volume)) *top++ = node->childs[1];
+    } while (top != bottom);
+    return true;
+}
 
 }  // namespace host
