@@ -30,17 +30,25 @@ bool blocksCharacter(const btCollisionObject* self, const btCollisionObject* oth
     return other != self && other->getUserIndex2() != CategoryTrigger && self->checkCollideWith(other);
 }
 
-// Whether `other` may block a capsule of layer bit `group` and layer row `mask`, as a sweep's and a
-// push out's filters see it (both ways, like Bullet's query callbacks).
-bool blocksCharacter(const btCollisionObject* self, int group, int mask, const btCollisionObject* other) {
-    const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
+// Whether the collider of `proxy` may block a capsule of layer bit `group` and layer row `mask`, as
+// a sweep's and a push out's filters see it (both ways, like Bullet's query callbacks).
+bool blocksCharacter(const btCollisionObject* self, int group, int mask, const btBroadphaseProxy* proxy) {
     return (proxy->m_collisionFilterGroup & mask) != 0 && (group & proxy->m_collisionFilterMask) != 0 &&
-           blocksCharacter(self, other);
+           blocksCharacter(self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
-// Closest solid hit of the swept capsule. Other characters are cast analytically in needsCast
-// (upright capsules, far cheaper than a convex cast), other bodies whose bounds miss the swept
-// bounds or that stay clear of the whole sweep are skipped, and the rest go to Bullet's convex cast.
+// Capsule colliders standing upright (a chick's, a guard's) are cast exactly like characters.
+bool isUprightCapsule(const btCollisionObject* other) {
+    const btCollisionShape* shape = other->getCollisionShape();
+    if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    if (static_cast<const btCapsuleShape*>(shape)->getUpAxis() != 1) return false;
+    return other->getWorldTransform().getBasis().getColumn(1).y() > btScalar(0.99999);
+}
+
+// Closest solid hit of the swept capsule. Other characters and upright capsules are cast
+// analytically in castCharacter (far cheaper than a convex cast), other bodies whose bounds miss the
+// swept bounds or that stay clear of the whole sweep are skipped, and the rest go to Bullet's convex
+// cast.
 struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     CharacterSweep(const btCollisionObject* self, const btCapsuleShape* capsule, const btVector3& from,
                    const btVector3& to)
@@ -62,13 +70,9 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
                  moving.halfSegment + 0.5f * std::fabs(motion.y)};
     }
 
-    // Whether `other`, a collider that blocks the character (gatherMoveCandidates), needs the convex
-    // cast; capsules are cast here instead.
+    // Whether `other`, a collider that blocks the character and is not cast as an upright capsule,
+    // needs the convex cast.
     bool needsCast(const btCollisionObject* other) const {
-        if (other->getUserIndex2() == CategoryCharacter || isUprightCapsule(other)) {
-            if (!capsuleMissesSweptBounds(other)) castCharacter(other);
-            return false;
-        }
         btVector3 lo, hi;
         other->getCollisionShape()->getAabb(other->getWorldTransform(), lo, hi);
         return TestAabbAgainstAabb2(sweptLo, sweptHi, lo, hi) && gapLowerBound(swept, other) <= kSweepClearance;
@@ -83,39 +87,18 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
-    // Capsule colliders standing upright (a chick's, a guard's) are cast exactly like characters.
-    static bool isUprightCapsule(const btCollisionObject* other) {
-        const btCollisionShape* shape = other->getCollisionShape();
-        if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
-        if (static_cast<const btCapsuleShape*>(shape)->getUpAxis() != 1) return false;
-        return other->getWorldTransform().getBasis().getColumn(1).y() > btScalar(0.99999);
-    }
-
-    // An upright capsule whose bounds stay clear of the swept bounds cannot be met; the broadphase
-    // hands over many such neighbours, as its bounds are padded. The slack keeps grazing contacts
-    // for the cast itself to decide.
-    bool capsuleMissesSweptBounds(const btCollisionObject* other) const {
-        auto* shape = static_cast<const btCapsuleShape*>(other->getCollisionShape());
-        const btScalar r = shape->getRadius() + kBoundsSlack;
-        const btVector3 half(r, r + shape->getHalfHeight(), r);
-        const btVector3& centre = other->getWorldTransform().getOrigin();
-        return !TestAabbAgainstAabb2(sweptLo, sweptHi, centre - half, centre + half);
-    }
-
-    void castCharacter(const btCollisionObject* other) const {
-        auto* shape = static_cast<const btCapsuleShape*>(other->getCollisionShape());
-        UprightCapsule still{fromBt(other->getWorldTransform().getOrigin()), float(shape->getRadius()),
-                             float(shape->getHalfHeight())};
-        const std::optional<CapsuleContact> c = castOnce(still);
+    // An upright capsule whose bounds meet the swept bounds (see MoveCandidate::castBounds).
+    void castCharacter(const PhysicsWorld::Impl::MoveCandidate& other) {
+        const std::optional<CapsuleContact> c = castOnce(other.capsule);
         if (!c || Vec3::dot(c->normal, fromBt(direction)) > -kSlideAlong || c->fraction >= characterFraction) return;
         characterFraction = c->fraction;
-        characterHit = other;
+        characterHit = other.object;
         characterContact = *c;
     }
 
     // A chick's capsule collider and its controller are one capsule twice, met one after the other:
     // the cast of a capsule identical to the bit to one cast before in this sweep is taken again.
-    std::optional<CapsuleContact> castOnce(const UprightCapsule& still) const {
+    std::optional<CapsuleContact> castOnce(const UprightCapsule& still) {
         for (int i = 0; i < castCount; ++i)
             if (std::memcmp(&casts[i].still, &still, sizeof still) == 0) return casts[i].contact;
         std::optional<CapsuleContact> c =
@@ -165,18 +148,17 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     UprightCapsule moving;
     UprightCapsule swept;  // holds every place of `moving` along the sweep
     btVector3 sweptLo, sweptHi;
-    // needsCast is const: the analytic results are bookkeeping of this one query.
-    mutable float characterFraction = 1.0f;
-    mutable const btCollisionObject* characterHit = nullptr;
-    mutable CapsuleContact characterContact;
+    float characterFraction = 1.0f;
+    const btCollisionObject* characterHit = nullptr;
+    CapsuleContact characterContact;
     // The last casts against other capsules, newest overwriting the oldest.
     static constexpr int kCastMemory = 4;
     struct Cast {
         UprightCapsule still;
         std::optional<CapsuleContact> contact;
     };
-    mutable std::array<Cast, kCastMemory> casts;
-    mutable int castCount = 0, nextCast = 0;
+    std::array<Cast, kCastMemory> casts;
+    int castCount = 0, nextCast = 0;
 };
 
 // The deepest penetration of the capsule into one collider.
@@ -223,35 +205,56 @@ void PhysicsWorld::Impl::beginMoveCandidates(const btVector3& lo, const btVector
     moveCandidatesGathered = false;
 }
 
-void PhysicsWorld::Impl::gatherMoveCandidates(const BodyRecord& r, const btVector3& lo, const btVector3& hi) {
+void PhysicsWorld::Impl::gatherBlockers(const BodyRecord& r, const btDbvtVolume& volume,
+                                        ScratchList<MoveCandidate>& list) {
     const btCollisionObject* self = r.object.get();
     const int group = static_cast<int>(layerBit(r.layer));
     const int mask = static_cast<int>(layers->collisionMask(r.layer));
+    // Written through a raw pointer: room was made for every leaf of both trees.
+    MoveCandidate* const first =
+        list.room(std::size_t(broadphase.m_sets[0].m_leaves) + std::size_t(broadphase.m_sets[1].m_leaves));
+    MoveCandidate* out = first;
+    for (const btDbvt& tree : broadphase.m_sets)
+        walkTree(tree, volume, [&](const btDbvtNode* node) {
+            auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+            if (!blocksCharacter(self, group, mask, proxy)) return true;
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            out->leaf = node->volume;
+            out->object = object;
+            out->upright = object->getUserIndex2() == CategoryCharacter || isUprightCapsule(object);
+            if (out->upright) {
+                auto* shape = static_cast<const btCapsuleShape*>(object->getCollisionShape());
+                const btVector3& centre = object->getWorldTransform().getOrigin();
+                out->capsule = {fromBt(centre), float(shape->getRadius()), float(shape->getHalfHeight())};
+                // The capsule's bounds grown by a slack that keeps grazing contacts for the cast to
+                // decide: a sweep whose bounds miss them cannot meet it (the tree's are padded, so
+                // it hands over many such neighbours).
+                const btScalar slack = shape->getRadius() + kBoundsSlack;
+                const btVector3 half(slack, slack + shape->getHalfHeight(), slack);
+                btVector3 lo = centre - half, hi = centre + half;
+                lo.setMax(node->volume.Mins());
+                hi.setMin(node->volume.Maxs());
+                out->castBounds = btDbvtVolume::FromMM(lo, hi);
+            }
+            ++out;
+            return true;
+        });
+    list.setSize(std::size_t(out - first));
+}
+
+std::span<const PhysicsWorld::Impl::MoveCandidate> PhysicsWorld::Impl::moveCandidates(const BodyRecord& r,
+                                                                                      const btVector3& lo,
+                                                                                      const btVector3& hi) {
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
     if (!moveCandidatesValid || !moveVolume.Contain(volume)) {
-        gatherCandidates(lo, hi);
-        candidates.setSize(std::size_t(
-            std::remove_if(candidates.begin(), candidates.end(),
-                           [&](const btCollisionObject* o) { return !blocksCharacter(self, group, mask, o); }) -
-            candidates.begin()));
-        return;
+        gatherBlockers(r, volume, queryBlockers);
+        return {queryBlockers.begin(), queryBlockers.end()};
     }
     if (!moveCandidatesGathered) {
-        gatherCandidates(moveVolume.Mins(), moveVolume.Maxs(), &moveLeaves);
-        moveObjects.clear();
-        moveVolumes.clear();
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            if (!blocksCharacter(self, group, mask, candidates[i])) continue;
-            moveObjects.push_back(candidates[i]);
-            moveVolumes.push_back(moveLeaves[i]->volume);
-        }
+        gatherBlockers(r, moveVolume, moveBlockers);
         moveCandidatesGathered = true;
     }
-    btCollisionObject** const first = candidates.room(moveObjects.size());
-    btCollisionObject** out = first;
-    for (std::size_t i = 0; i < moveVolumes.size(); ++i)
-        if (boundsMeet(moveVolumes[i], volume)) *out++ = moveObjects[i];
-    candidates.setSize(std::size_t(out - first));
+    return {moveBlockers.begin(), moveBlockers.end()};
 }
 
 CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, Vec3 to) {
@@ -259,16 +262,21 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
     auto* capsule = static_cast<const btCapsuleShape*>(r.shape.shape.get());
     btTransform a(btMatrix3x3::getIdentity(), toBt(from)), b(btMatrix3x3::getIdentity(), toBt(to));
     CharacterSweep sweep(self, capsule, a.getOrigin(), b.getOrigin());
+    const btDbvtVolume volume = btDbvtVolume::FromMM(sweep.sweptLo, sweep.sweptHi);
     // The walk of btCollisionWorld::convexSweepTest, with the candidates found by the swept bounds
     // rather than by a fat ray down the broadphase trees: both visit the trees in the same order
     // (dynamic set, then static; second child first), the bounds admit every proxy the fat ray
     // does, and the extra ones lie outside the swept capsule, so the same hit comes out cheaper.
-    gatherMoveCandidates(r, sweep.sweptLo, sweep.sweptHi);
-    for (btCollisionObject* other : candidates) {
+    for (const MoveCandidate& other : moveCandidates(r, sweep.sweptLo, sweep.sweptHi)) {
         if (sweep.m_closestHitFraction == btScalar(0)) break;  // nothing comes before a start in contact
-        if (sweep.needsCast(other) && !sweep.castBox(other))
-            btCollisionWorld::objectQuerySingle(capsule, a, b, other, other->getCollisionShape(),
-                                                other->getWorldTransform(), sweep, 0);
+        if (other.upright) {
+            if (boundsMeet(other.castBounds, volume)) sweep.castCharacter(other);
+            continue;
+        }
+        if (!boundsMeet(other.leaf, volume)) continue;
+        if (sweep.needsCast(other.object) && !sweep.castBox(other.object))
+            btCollisionWorld::objectQuerySingle(capsule, a, b, other.object, other.object->getCollisionShape(),
+                                                other.object->getWorldTransform(), sweep, 0);
     }
     sweep.merge();
     if (!sweep.hasHit()) return {};
@@ -291,11 +299,13 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
         transform.setOrigin(toBt(p));
         btVector3 lo, hi;
         self->getCollisionShape()->getAabb(transform, lo, hi);
-        gatherMoveCandidates(r, lo, hi);
+        const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
         const UprightCapsule capsule = uprightCapsuleOf(self);
         btScalar deepest = 0;
         btVector3 push(0, 0, 0);
-        for (btCollisionObject* other : candidates) {
+        for (const MoveCandidate& candidate : moveCandidates(r, lo, hi)) {
+            if (!boundsMeet(candidate.leaf, volume)) continue;
+            btCollisionObject* other = candidate.object;
             // Only penetrations count: a collider clearly apart needs no pair test.
             if (other->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
                 capsuleClearlyApart(capsule, other, kGapSlack))

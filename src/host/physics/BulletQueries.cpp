@@ -232,29 +232,17 @@ bool PhysicsWorld::Impl::queryAccepts(const btCollisionObject* object, LayerMask
     return triggers == QueryTriggers::Collide || object->getUserIndex2() != CategoryTrigger;
 }
 
-void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& hi,
-                                          ScratchList<const btDbvtNode*>* leaves) const {
+void PhysicsWorld::Impl::gatherCandidates(const btVector3& lo, const btVector3& hi) const {
     const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
-    // Written through raw pointers: room was made for every leaf of both trees.
-    const std::size_t most = std::size_t(broadphase.m_sets[0].m_leaves) + std::size_t(broadphase.m_sets[1].m_leaves);
-    btCollisionObject** const first = candidates.room(most);
+    // Written through a raw pointer: room was made for every leaf of both trees.
+    btCollisionObject** const first =
+        candidates.room(std::size_t(broadphase.m_sets[0].m_leaves) + std::size_t(broadphase.m_sets[1].m_leaves));
     btCollisionObject** out = first;
-    if (leaves) {
-        const btDbvtNode** leafOut = leaves->room(most);
-        for (const btDbvt& tree : broadphase.m_sets)
-            walkTree(tree, volume, [&](const btDbvtNode* node) {
-                *out++ = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-                *leafOut++ = node;
-                return true;
-            });
-        leaves->setSize(std::size_t(out - first));
-    } else {
-        for (const btDbvt& tree : broadphase.m_sets)
-            walkTree(tree, volume, [&](const btDbvtNode* node) {
-                *out++ = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-                return true;
-            });
-    }
+    for (const btDbvt& tree : broadphase.m_sets)
+        walkTree(tree, volume, [&](const btDbvtNode* node) {
+            *out++ = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            return true;
+        });
     candidates.setSize(std::size_t(out - first));
 }
 

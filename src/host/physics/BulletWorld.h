@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -287,28 +288,38 @@ struct PhysicsWorld::Impl {
     void emitEvents();
     Vec3 velocityOf(const btCollisionObject* object) const;
 
-    // Candidate colliders whose bounds meet [lo, hi], from both broadphase trees, into `candidates`
-    // (and their tree leaves into `leaves` when given).
-    void gatherCandidates(const btVector3& lo, const btVector3& hi,
-                          ScratchList<const btDbvtNode*>* leaves = nullptr) const;
+    // Candidate colliders whose bounds meet [lo, hi], from both broadphase trees, into `candidates`.
+    void gatherCandidates(const btVector3& lo, const btVector3& hi) const;
     // Calls visit(leaf) for the leaves of `tree` whose bounds meet `volume`, depth first, second
     // child first (the order of Bullet's own tree walks, which the character sweep relies on),
     // until it returns false; false when it did.
     template <class Visit> bool walkTree(const btDbvt& tree, const btDbvtVolume& volume, Visit&& visit) const;
-    // One character move gathers its candidates once, for bounds holding all its queries, and each
-    // query filters them; the trees do not change during a move. See BulletCharacterSweep.cpp.
+    // One character move walks the trees once, for bounds holding all its queries, and keeps the
+    // colliders that can block it with what its sweeps read of them; each query tests their bounds
+    // against its own. The trees do not change during a move. See BulletCharacterSweep.cpp.
+    struct MoveCandidate {
+        btDbvtVolume leaf;  // the collider's bounds in the tree
+        // Upright capsules: the leaf's bounds cut to the capsule's own grown by a millimetre (a
+        // sweep whose bounds meet these meets both).
+        btDbvtVolume castBounds;
+        btCollisionObject* object;
+        UprightCapsule capsule;  // upright capsules, as the sweep casts them
+        bool upright;            // a character or a capsule standing upright: the sweep casts it itself
+    };
     void beginMoveCandidates(const btVector3& lo, const btVector3& hi);
     void endMoveCandidates() { moveCandidatesValid = false; }
-    // As gatherCandidates, less the colliders that never block `r` (triggers, itself, pairs set to
-    // ignore each other, layers its row leaves out), from the move's candidates when [lo, hi] lies
-    // within their bounds.
-    void gatherMoveCandidates(const BodyRecord& r, const btVector3& lo, const btVector3& hi);
-    std::vector<btCollisionObject*> moveObjects;
-    std::vector<btDbvtVolume> moveVolumes;      // the bounds of their tree leaves, side by side
-    ScratchList<const btDbvtNode*> moveLeaves;  // the walk's leaves
+    // The colliders that may block `r` (not triggers, itself, pairs set to ignore each other or
+    // layers its row leaves out) among those whose tree bounds meet [lo, hi], in the order of the
+    // tree walk, with others whose tree bounds do not: a query tests each one's bounds itself. They
+    // come from the move's walk when [lo, hi] lies within its bounds.
+    std::span<const MoveCandidate> moveCandidates(const BodyRecord& r, const btVector3& lo, const btVector3& hi);
+    // The walk behind moveCandidates: the colliders whose tree bounds meet `volume` that may block `r`.
+    void gatherBlockers(const BodyRecord& r, const btDbvtVolume& volume, ScratchList<MoveCandidate>& out);
+    ScratchList<MoveCandidate> moveBlockers;   // the move's walk
+    ScratchList<MoveCandidate> queryBlockers;  // a walk of one query beyond the move's bounds
     btDbvtVolume moveVolume;
     bool moveCandidatesValid = false;     // a move is under way, with bounds moveVolume
-    bool moveCandidatesGathered = false;  // and its walk is in moveObjects and moveVolumes
+    bool moveCandidatesGathered = false;  // and its walk is in moveBlockers
     // Whether `object` may be reported by a query with this mask and trigger setting.
     static bool queryAccepts(const btCollisionObject* object, LayerMask mask, QueryTriggers triggers);
 };
