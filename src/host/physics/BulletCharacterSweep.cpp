@@ -53,6 +53,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     CharacterSweep(const btCollisionObject* self, const btCapsuleShape* capsule, const btVector3& from,
                    const btVector3& to)
         : ClosestConvexResultCallback(from, to), self(self), direction((to - from).normalized()) {
+        unitMotion = fromBt(direction);
         moving = {fromBt(from), float(capsule->getRadius()), float(capsule->getHalfHeight())};
         // The capsule's bounds at both ends, as btCapsuleShape::getAabb gives them for an upright
         // capsule (its extents, turned by no rotation at all).
@@ -64,7 +65,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
         sweptHi.setMax(to + half);
         // The upright capsule about the middle of the sweep that holds the capsule all along it:
         // wider by half the level part of the motion, longer by half its rise or fall.
-        const Vec3 motion = fromBt(to - from);
+        motion = fromBt(to - from);
         swept = {fromBt((from + to) * btScalar(0.5)),
                  moving.radius + 0.5f * std::sqrt(motion.x * motion.x + motion.z * motion.z),
                  moving.halfSegment + 0.5f * std::fabs(motion.y)};
@@ -90,7 +91,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     // An upright capsule whose bounds meet the swept bounds (see MoveCandidate::castBounds).
     void castCharacter(const PhysicsWorld::Impl::MoveCandidate& other) {
         const std::optional<CapsuleContact> c = castOnce(other.capsule);
-        if (!c || Vec3::dot(c->normal, fromBt(direction)) > -kSlideAlong || c->fraction >= characterFraction) return;
+        if (!c || Vec3::dot(c->normal, unitMotion) > -kSlideAlong || c->fraction >= characterFraction) return;
         characterFraction = c->fraction;
         characterHit = other.object;
         characterContact = *c;
@@ -101,8 +102,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     std::optional<CapsuleContact> castOnce(const UprightCapsule& still) {
         for (int i = 0; i < castCount; ++i)
             if (std::memcmp(&casts[i].still, &still, sizeof still) == 0) return casts[i].contact;
-        std::optional<CapsuleContact> c =
-            castUprightCapsule(moving, fromBt(m_convexToWorld - m_convexFromWorld), still);
+        std::optional<CapsuleContact> c = castUprightCapsule(moving, motion, still);
         casts[nextCast] = {still, c};
         nextCast = (nextCast + 1) % kCastMemory;
         castCount = std::min(castCount + 1, kCastMemory);
@@ -123,7 +123,7 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
                                  {float(b[0][2]), 0, float(b[2][2])},
                                  fromBt(box->getHalfExtentsWithoutMargin()),
                                  float(box->getMargin())};
-        const BoxCast cast = castUprightCapsuleAtBox(moving, fromBt(m_convexToWorld - m_convexFromWorld), upright);
+        const BoxCast cast = castUprightCapsuleAtBox(moving, motion, upright);
         if (cast.kind == BoxCast::Undecided) return false;
         // What btCollisionWorld::objectQuerySingle does with a convex cast's hit.
         if (cast.kind == BoxCast::Hit && cast.contact.fraction < m_closestHitFraction) {
@@ -145,6 +145,8 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
 
     const btCollisionObject* self;
     btVector3 direction;
+    Vec3 unitMotion;  // `direction`
+    Vec3 motion;      // to - from
     UprightCapsule moving;
     UprightCapsule swept;  // holds every place of `moving` along the sweep
     btVector3 sweptLo, sweptHi;
@@ -226,6 +228,7 @@ void PhysicsWorld::Impl::gatherBlockers(const BodyRecord& r, const btDbvtVolume&
                 auto* shape = static_cast<const btCapsuleShape*>(object->getCollisionShape());
                 const btVector3& centre = object->getWorldTransform().getOrigin();
                 out->capsule = {fromBt(centre), float(shape->getRadius()), float(shape->getHalfHeight())};
+                out->axis = fromBt(object->getWorldTransform().getBasis().getColumn(shape->getUpAxis()));
                 // The capsule's bounds grown by a slack that keeps grazing contacts for the cast to
                 // decide: a sweep whose bounds miss them cannot meet it (the tree's are padded, so
                 // it hands over many such neighbours).
@@ -307,9 +310,14 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
             if (!boundsMeet(candidate.leaf, volume)) continue;
             btCollisionObject* other = candidate.object;
             // Only penetrations count: a collider clearly apart needs no pair test.
-            if (other->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
-                capsuleClearlyApart(capsule, other, kGapSlack))
+            if (candidate.upright) {
+                const UprightCapsule& c = candidate.capsule;
+                if (capsulesClearlyApart(capsule, c.centre, candidate.axis, c.radius, c.halfSegment, kGapSlack))
+                    continue;
+            } else if (other->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+                       capsuleClearlyApart(capsule, other, kGapSlack)) {
                 continue;
+            }
             if (gapLowerBound(capsule, other) > kGapSlack) continue;
             Penetration pen(self);
             world.contactPairTest(self, other, pen);

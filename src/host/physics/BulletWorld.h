@@ -304,6 +304,7 @@ struct PhysicsWorld::Impl {
         btDbvtVolume castBounds;
         btCollisionObject* object;
         UprightCapsule capsule;  // upright capsules, as the sweep casts them
+        Vec3 axis;               // and the direction of their segment, as a push out sees it
         bool upright;            // a character or a capsule standing upright: the sweep casts it itself
     };
     void beginMoveCandidates(const btVector3& lo, const btVector3& hi);
