@@ -221,23 +221,25 @@ void PhysicsWorld::Impl::gatherBlockers(const BodyRecord& r, const btDbvtVolume&
             auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
             if (!blocksCharacter(self, group, mask, proxy)) return true;
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            out->leaf = node->volume;
-            out->object = object;
-            out->upright = object->getUserIndex2() == CategoryCharacter || isUprightCapsule(object);
-            if (out->upright) {
+            MoveCandidate& c = *out;
+            c.leaf = node->volume;
+            c.object = object;
+            c.upright = object->getUserIndex2() == CategoryCharacter || isUprightCapsule(object);
+            if (c.upright) {
                 auto* shape = static_cast<const btCapsuleShape*>(object->getCollisionShape());
-                const btVector3& centre = object->getWorldTransform().getOrigin();
-                out->capsule = {fromBt(centre), float(shape->getRadius()), float(shape->getHalfHeight())};
-                out->axis = fromBt(object->getWorldTransform().getBasis().getColumn(shape->getUpAxis()));
+                const btTransform& t = object->getWorldTransform();
+                const int up = shape->getUpAxis();
+                // getRadius() and getHalfHeight() for a capsule along y, read once.
+                const btVector3& dims = shape->getImplicitShapeDimensions();
+                const btScalar radius = up == 1 ? dims.x() : shape->getRadius();
+                const btScalar halfHeight = up == 1 ? dims.y() : shape->getHalfHeight();
+                c.capsule = {fromBt(t.getOrigin()), float(radius), float(halfHeight)};
+                c.axis = fromBt(t.getBasis().getColumn(up));
                 // The capsule's bounds grown by a slack that keeps grazing contacts for the cast to
                 // decide: a sweep whose bounds miss them cannot meet it (the tree's are padded, so
                 // it hands over many such neighbours).
-                const btScalar slack = shape->getRadius() + kBoundsSlack;
-                const btVector3 half(slack, slack + shape->getHalfHeight(), slack);
-                btVector3 lo = centre - half, hi = centre + half;
-                lo.setMax(node->volume.Mins());
-                hi.setMin(node->volume.Maxs());
-                out->castBounds = btDbvtVolume::FromMM(lo, hi);
+                const btScalar slack = radius + kBoundsSlack;
+                cutBounds(t.getOrigin(), btVector3(slack, slack + halfHeight, slack), node->volume, c.castBounds);
             }
             ++out;
             return true;

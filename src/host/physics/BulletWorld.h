@@ -72,6 +72,22 @@ private:
     std::size_t _count = 0;
 };
 
+// `out` becomes [centre - half, centre + half] cut to `bounds`: max(centre - half, bounds' mins) and
+// min(centre + half, bounds' maxs), each taken as btVector3::setMax and setMin take them.
+inline void cutBounds(const btVector3& centre, const btVector3& half, const btDbvtVolume& bounds, btDbvtVolume& out) {
+#if defined(__SSE__)
+    const __m128 c = _mm_loadu_ps(&centre.x()), h = _mm_loadu_ps(&half.x());
+    // _mm_max_ps(b, a) is b > a ? b : a, as btSetMax(a, b) leaves it (and likewise for the mins).
+    _mm_storeu_ps(out.tMins().m_floats, _mm_max_ps(_mm_loadu_ps(&bounds.Mins().x()), _mm_sub_ps(c, h)));
+    _mm_storeu_ps(out.tMaxs().m_floats, _mm_min_ps(_mm_loadu_ps(&bounds.Maxs().x()), _mm_add_ps(c, h)));
+#else
+    btVector3 lo = centre - half, hi = centre + half;
+    lo.setMax(bounds.Mins());
+    hi.setMin(bounds.Maxs());
+    out = btDbvtVolume::FromMM(lo, hi);
+#endif
+}
+
 inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 enum class BodyKind : std::uint8_t { Rigid, Trigger, Character };
@@ -328,20 +344,26 @@ struct PhysicsWorld::Impl {
 template <class Visit>
 bool PhysicsWorld::Impl::walkTree(const btDbvt& tree, const btDbvtVolume& volume, Visit&& visit) const {
     if (!tree.m_root || !boundsMeet(tree.m_root->volume, volume)) return true;
-    // Children are tested before they are stacked, so only nodes that meet the bounds are pushed.
-    // The stacked nodes head disjoint subtrees, so there are never more than the tree has leaves.
+    // Children are tested before they are stacked, so only nodes that meet the bounds are pushed,
+    // and the walk goes on into the second child without stacking it. The stacked nodes head
+    // disjoint subtrees, so there are never more than the tree has leaves.
     const btDbvtNode** const bottom = nodeStack.room(std::size_t(tree.m_leaves) + 1);
     const btDbvtNode** top = bottom;
-    *top++ = tree.m_root;
-    do {
-        const btDbvtNode* node = *--top;
+    const btDbvtNode* node = tree.m_root;
+    for (;;) {
         if (node->isleaf()) {
             if (!visit(node)) return false;
-            continue;
+        } else {
+            const btDbvtNode* second = node->childs[1];
+            if (boundsMeet(node->childs[0]->volume, volume)) *top++ = node->childs[0];
+            if (boundsMeet(second->volume, volume)) {
+                node = second;
+                continue;
+            }
         }
-        if (boundsMeet(node->childs[0]->volume, volume)) *top++ = node->childs[0];
-        if (boundsMeet(node->childs[1]->volume, volume)) *top++ = node->childs[1];
-    } while (top != bottom);
+        if (top == bottom) break;
+        node = *--top;
+    }
     return true;
 }
 
