@@ -4,7 +4,6 @@
 // cast), the ledge probe and the push out of penetrations. All honour the character's layer
 // row and ignore triggers, the character itself and pairs set to ignore each other.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -90,23 +89,11 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
 
     // An upright capsule whose bounds meet the swept bounds (see MoveCandidate::castBounds).
     void castCharacter(const PhysicsWorld::Impl::MoveCandidate& other) {
-        const std::optional<CapsuleContact> c = castOnce(other.capsule);
+        const std::optional<CapsuleContact> c = castUprightCapsule(moving, motion, other.capsule);
         if (!c || Vec3::dot(c->normal, unitMotion) > -kSlideAlong || c->fraction >= characterFraction) return;
         characterFraction = c->fraction;
         characterHit = other.object;
         characterContact = *c;
-    }
-
-    // A chick's capsule collider and its controller are one capsule twice, met one after the other:
-    // the cast of a capsule identical to the bit to one cast before in this sweep is taken again.
-    std::optional<CapsuleContact> castOnce(const UprightCapsule& still) {
-        for (int i = 0; i < castCount; ++i)
-            if (std::memcmp(&casts[i].still, &still, sizeof still) == 0) return casts[i].contact;
-        std::optional<CapsuleContact> c = castUprightCapsule(moving, motion, still);
-        casts[nextCast] = {still, c};
-        nextCast = (nextCast + 1) % kCastMemory;
-        castCount = std::min(castCount + 1, kCastMemory);
-        return c;
     }
 
     // Casts `other` here when it is a box standing upright, as Bullet's convex cast would (see
@@ -153,14 +140,6 @@ struct CharacterSweep : btCollisionWorld::ClosestConvexResultCallback {
     float characterFraction = 1.0f;
     const btCollisionObject* characterHit = nullptr;
     CapsuleContact characterContact;
-    // The last casts against other capsules, newest overwriting the oldest.
-    static constexpr int kCastMemory = 4;
-    struct Cast {
-        UprightCapsule still;
-        std::optional<CapsuleContact> contact;
-    };
-    std::array<Cast, kCastMemory> casts;
-    int castCount = 0, nextCast = 0;
 };
 
 // The deepest penetration of the capsule into one collider.
@@ -240,6 +219,8 @@ void PhysicsWorld::Impl::gatherBlockers(const BodyRecord& r, const btDbvtVolume&
                 // it hands over many such neighbours).
                 const btScalar slack = radius + kBoundsSlack;
                 cutBounds(t.getOrigin(), btVector3(slack, slack + halfHeight, slack), node->volume, c.castBounds);
+                c.sameAsPrevious =
+                    out != first && out[-1].upright && std::memcmp(&out[-1].capsule, &c.capsule, sizeof c.capsule) == 0;
             }
             ++out;
             return true;
@@ -272,12 +253,19 @@ CharacterHit PhysicsWorld::Impl::sweepCharacter(const BodyRecord& r, Vec3 from, 
     // rather than by a fat ray down the broadphase trees: both visit the trees in the same order
     // (dynamic set, then static; second child first), the bounds admit every proxy the fat ray
     // does, and the extra ones lie outside the swept capsule, so the same hit comes out cheaper.
+    // A chick's capsule collider and its controller are one capsule twice, which the walk finds one
+    // after the other: the second cannot come before the first, so it is cast only when the first
+    // was not (its bounds in the tree may differ).
+    bool previousCast = false;  // the capsule of the candidate before was cast
     for (const MoveCandidate& other : moveCandidates(r, sweep.sweptLo, sweep.sweptHi)) {
         if (sweep.m_closestHitFraction == btScalar(0)) break;  // nothing comes before a start in contact
         if (other.upright) {
-            if (boundsMeet(other.castBounds, volume)) sweep.castCharacter(other);
+            if (other.sameAsPrevious && previousCast) continue;
+            previousCast = boundsMeet(other.castBounds, volume);
+            if (previousCast) sweep.castCharacter(other);
             continue;
         }
+        previousCast = false;
         if (!boundsMeet(other.leaf, volume)) continue;
         if (sweep.needsCast(other.object) && !sweep.castBox(other.object))
             btCollisionWorld::objectQuerySingle(capsule, a, b, other.object, other.object->getCollisionShape(),

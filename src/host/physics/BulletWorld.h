@@ -322,6 +322,7 @@ struct PhysicsWorld::Impl {
         UprightCapsule capsule;  // upright capsules, as the sweep casts them
         Vec3 axis;               // and the direction of their segment, as a push out sees it
         bool upright;            // a character or a capsule standing upright: the sweep casts it itself
+        bool sameAsPrevious;     // upright, and the candidate before is the same upright capsule to the bit
     };
     void beginMoveCandidates(const btVector3& lo, const btVector3& hi);
     void endMoveCandidates() { moveCandidatesValid = false; }
