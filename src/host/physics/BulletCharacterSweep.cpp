@@ -219,6 +219,7 @@ void PhysicsWorld::Impl::gatherBlockers(const BodyRecord& r, const btDbvtVolume&
                 // it hands over many such neighbours).
                 const btScalar slack = radius + kBoundsSlack;
                 cutBounds(t.getOrigin(), btVector3(slack, slack + halfHeight, slack), node->volume, c.castBounds);
+                c.vertical = c.axis.x == 0 && c.axis.y == 1 && c.axis.z == 0;
                 c.sameAsPrevious =
                     out != first && out[-1].upright && std::memcmp(&out[-1].capsule, &c.capsule, sizeof c.capsule) == 0;
             }
@@ -297,7 +298,10 @@ Vec3 PhysicsWorld::Impl::pushOut(BodyRecord& r, Vec3 p) {
         btScalar deepest = 0;
         btVector3 push(0, 0, 0);
         for (const MoveCandidate& candidate : moveCandidates(r, lo, hi)) {
-            if (!boundsMeet(candidate.leaf, volume)) continue;
+            // A capsule standing exactly upright lies within its bounds: when those grown by the
+            // slack miss the capsule's, the two are further apart than any penetration test reports.
+            if (!boundsMeet(candidate.upright && candidate.vertical ? candidate.castBounds : candidate.leaf, volume))
+                continue;
             btCollisionObject* other = candidate.object;
             // Only penetrations count: a collider clearly apart needs no pair test.
             if (candidate.upright) {

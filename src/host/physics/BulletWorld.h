@@ -323,6 +323,7 @@ struct PhysicsWorld::Impl {
         Vec3 axis;               // and the direction of their segment, as a push out sees it
         bool upright;            // a character or a capsule standing upright: the sweep casts it itself
         bool sameAsPrevious;     // upright, and the candidate before is the same upright capsule to the bit
+        bool vertical;           // upright, with an axis of exactly (0, 1, 0)
     };
     void beginMoveCandidates(const btVector3& lo, const btVector3& hi);
     void endMoveCandidates() { moveCandidatesValid = false; }
