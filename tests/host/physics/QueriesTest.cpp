@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "PhysicsFixture.h"
 
@@ -177,6 +179,41 @@ TEST_F(Queries, QueriesSeePosesSetSinceTheLastStep) {
     physics.moveCharacter(guy, {0, 0, 3});
     EXPECT_TRUE(physics.checkSphere({8, 1, 3}, 0.1f));
     EXPECT_FALSE(physics.checkSphere({8, 1, 0}, 0.1f));
+}
+
+// A crowd of 300 colliders in both broadphase trees (those that stood still over a few steps and
+// those made since) round a sphere that meets them all: every query finds every one, and a move
+// through the crowd stops at the first in its way.
+TEST_F(Queries, QueriesAndMovesAmongACrowdFindEveryCollider) {
+    std::vector<BodyId> crowd;
+    auto ring = [&](float radius, int count, float height) {
+        for (int i = 0; i < count; ++i) {
+            const float a = float(i) * 2.0f * kPi / float(count);
+            crowd.push_back(box({radius * std::cos(a), height, radius * std::sin(a)}, {0.05f, 0.05f, 0.05f}));
+        }
+    };
+    ring(1.5f, 150, 4);
+    steps(4);  // the still ones move to the static tree
+    ring(1.2f, 150, 4);
+    std::sort(crowd.begin(), crowd.end(), [](BodyId a, BodyId b) { return a.index < b.index; });
+
+    std::vector<BodyId> found;
+    EXPECT_EQ(physics.overlapSphere({0, 4, 0}, 1.6f, found), crowd.size());
+    EXPECT_EQ(found, crowd);
+    EXPECT_TRUE(physics.checkSphere({1.5f, 4, 0}, 0.06f));
+    EXPECT_FALSE(physics.checkSphere({0, 4, 0}, 1.0f));
+
+    // A character rising through the middle, all of the crowd within its move's bounds, stops at
+    // the box over its head.
+    const BodyId top = box({0, 4, 0}, {0.05f, 0.05f, 0.05f});
+    const BodyId c = character({0, 1, 0});
+    const MoveResult r = physics.moveCharacter(c, {0, 3, 0});
+    ASSERT_EQ(r.hitCount, 1);
+    EXPECT_EQ(r.hits[0].body, top);
+    EXPECT_TRUE(r.has(CollisionAbove));
+    const float head = physics.pose(c).position.y + 2;
+    EXPECT_LT(head, 3.95f);
+    EXPECT_GT(head, 3.8f);
 }
 
 }  // namespace
