@@ -14,10 +14,11 @@ struct Interval {
     float lo = kNone, hi = -kNone;  // empty by default
 };
 
-// Times at which |rel + t * d| <= r (in the plane when `flat`).
-Interval within(Vec3 rel, Vec3 d, float r, bool flat) {
+// Times at which |rel + t * d| <= r (in the plane when `flat`), given a = d . d there and rr = r * r:
+// the three calls of a cast share them.
+Interval within(Vec3 rel, Vec3 d, float a, float rr, bool flat) {
     if (flat) rel.y = d.y = 0;
-    float a = Vec3::dot(d, d), b = 2 * Vec3::dot(rel, d), c = Vec3::dot(rel, rel) - r * r;
+    float b = 2 * Vec3::dot(rel, d), c = Vec3::dot(rel, rel) - rr;
     if (a < 1e-12f) return c <= 0 ? Interval{-kNone, kNone} : Interval{};
     float disc = b * b - 4 * a * c;
     if (disc < 0) return {};
@@ -81,11 +82,13 @@ std::optional<CapsuleContact> castUprightCapsule(const UprightCapsule& moving, V
     if (!axesComeWithin(rel, motion, r)) return std::nullopt;
 
     // The axis segments are parallel: side by side where their heights overlap, else cap to cap.
-    Interval side = within(rel, motion, r, true);
+    const Vec3 level{motion.x, 0, motion.z};
+    const float rr = r * r, a = Vec3::dot(motion, motion);
+    Interval side = within(rel, motion, Vec3::dot(level, level), rr, true);
     Interval heights = band(rel.y, motion.y, h);
     Interval sideByHeight{std::max(side.lo, heights.lo), std::min(side.hi, heights.hi)};
-    float t = std::min({earliest(sideByHeight), earliest(within(rel - Vec3{0, h, 0}, motion, r, false)),
-                        earliest(within(rel + Vec3{0, h, 0}, motion, r, false))});
+    float t = std::min({earliest(sideByHeight), earliest(within(rel - Vec3{0, h, 0}, motion, a, rr, false)),
+                        earliest(within(rel + Vec3{0, h, 0}, motion, a, rr, false))});
     if (t == kNone) return std::nullopt;
 
     CapsuleContact c = contactAt(rel + motion * t, h, moving, still);
