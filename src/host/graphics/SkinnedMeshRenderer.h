@@ -112,22 +112,24 @@ private:
     void prepare();
     void skinBlended(std::uint32_t v);
 
+    // What every frame's culling and skinning reads comes first, side by side (a crowd's renderers
+    // are visited one after another, each from a cold cache); then the binding and the rest.
     std::shared_ptr<const MeshData> _sharedMesh;
-    std::vector<Ref<Transform>> _bones;
-    std::vector<Mat4> _bindposes;
-    std::vector<BoneWeight> _boneWeights;
-
+    Bounds _restBounds;
     // Run-time state of updateSkin(), rebuilt by prepare() after any change of the binding.
     bool _prepared = false;
     bool _skinnedOnce = false;
+    std::uint64_t _selfStamp = 0;  // the renderer's transform's localChangeStamp() at the last update
+    std::uint64_t _skinVersion = 0;
+    std::vector<BoneSlot> _slots;  // one per bone
+    std::vector<Ref<Transform>> _bones;
     std::vector<Span> _spans;
     std::vector<std::uint32_t> _blended;
-    std::vector<BoneSlot> _slots;  // one per bone
-    std::uint64_t _selfStamp = 0;  // the renderer's transform's localChangeStamp() at the last update
     MeshData _skinned;
-    std::uint64_t _skinVersion = 0;
     std::uint64_t _layoutVersion = 0;
-    Bounds _restBounds;
+
+    std::vector<Mat4> _bindposes;
+    std::vector<BoneWeight> _boneWeights;
 
     BOOST_DESCRIBE_CLASS(SkinnedMeshRenderer, (), (_material, _parts), (), (_bones))
 };
