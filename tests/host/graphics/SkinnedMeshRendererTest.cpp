@@ -123,6 +123,17 @@ TEST_F(TwoBoneLimb, ADestroyedBoneHoldsItsBindPose) {
     expectNear(renderer->skinnedMesh().positions[4], {0, -2, 0}, "forearm tip");
 }
 
+// Destroyed after it was skinned, the bone's vertices go back to where its bind pose has them.
+TEST_F(TwoBoneLimb, ABoneDestroyedAfterASkinLeavesItsBindPose) {
+    lower->setLocalEulerAngles({90, 0, 0});
+    ASSERT_TRUE(renderer->updateSkin());
+    expectNear(renderer->skinnedMesh().positions[4], {0, -1, -1}, "forearm tip bent");
+    world().destroyImmediate(&lower->gameObject());
+    EXPECT_TRUE(renderer->updateSkin());
+    expectNear(renderer->skinnedMesh().positions[4], {0, -2, 0}, "forearm tip at rest");
+    expectNear(renderer->skinnedMesh().positions[1], {0.2f, -0.5f, 0}, "upper arm");
+}
+
 // A renderer on its own object beside the bones (a second material over the same skeleton) sees
 // the same pose as one on the bones' parent.
 TEST_F(TwoBoneLimb, ARendererBesideTheBonesSeesTheSamePose) {
