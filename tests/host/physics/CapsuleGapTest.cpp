@@ -80,9 +80,12 @@ TEST(CapsuleGap, ClearlyApartOnlyWhenTheBoundAgrees) {
                 const Vec3 centre{s * 0.8f, 0.3f - s * 0.4f, s * 0.6f};
                 const bool apart = capsulesClearlyApart(kCapsule, centre, axis, 0.25f, 0.4f, gap);
                 const float bound = capsuleGapToCapsule(kCapsule, centre, axis, 0.25f, 0.4f);
-                if (apart)
+                if (apart) {
                     EXPECT_GT(bound, gap) << "axis " << axis.x << " " << axis.y << " " << axis.z << ", step " << i;
-                if (bound > 0.1f && axis.y == 1) EXPECT_TRUE(apart) << "upright, step " << i;
+                }
+                if (bound > 0.1f && axis.y == 1) {
+                    EXPECT_TRUE(apart) << "upright, step " << i;
+                }
             }
 }
 
