@@ -40,6 +40,16 @@ host::Mat4 worldToLocal(const host::Transform& t) {
     }
     return m;
 }
+// toLocal.multiplyPoint(p) + {0, 0, cutaway} for a matrix whose last row is (0, 0, 0, 1), as
+// worldToLocal's products of translations, rotations and scales are: the same products and sums
+// in the same order, without the fourth row, which comes to exactly 1 and divides nothing.
+inline Vec3 affinePoint(const host::Mat4& toLocal, Vec3 p, float cutaway) {
+    const auto& m = toLocal.m;
+    return Vec3{m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+                m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+                m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]} +
+           Vec3{0, 0, cutaway};
+}
 }  // namespace
 
 void FieldOfView::start() {
@@ -48,9 +58,9 @@ void FieldOfView::start() {
         host::Log::error("[FieldOfView::Start] '" + gameObject().name() + "' has no view mesh filter.");
         return;
     }
-    _viewMesh.clear();
+    _viewFan.clear();
     filter->setMeshName("View Mesh");
-    filter->setMesh(_viewMesh);
+    filter->setMesh(_viewFan.mesh());
     _meshReady = true;
     startCoroutine(FindTargetsWithDelay(kSearchDelay));
 }
@@ -86,10 +96,15 @@ Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
     const Vec3 dir = DirFromAngle(globalAngle, true);
-    if (_rays) {
-        if (auto hit = _rays->fanRaycast(dir, _viewRadius)) return {true, hit->point, hit->distance, globalAngle};
+    ViewCastInfo cast;
+    cast.angle = globalAngle;
+    if (_rays && _rays->fanRayDistance(dir, _viewRadius, cast.point, cast.dst)) {
+        cast.hit = true;
+        return cast;
     }
-    return {false, _origin + dir * _viewRadius, _viewRadius, globalAngle};
+    cast.point = _origin + dir * _viewRadius;
+    cast.dst = _viewRadius;
+    return cast;
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
@@ -149,9 +164,10 @@ void FieldOfView::DrawFieldOfView() {
     // A sweep of no steps (an angle times resolution below one half) draws nothing.
     _rim.clear();
     const host::Mat4 toLocal = worldToLocal(transform());
-    for (const Vec3& p : _outline) _rim.push_back(toLocal.multiplyPoint(p) + Vec3{0, 0, _maskCutawayDst});
-    host::Primitives::fan(Vec3{}, _rim, _viewMesh);
-    if (host::MeshFilter* filter = _viewMeshFilter.get()) filter->setMesh(_viewMesh);
+    _rim.resize(_outline.size());
+    for (std::size_t k = 0; k < _outline.size(); ++k) _rim[k] = affinePoint(toLocal, _outline[k], _maskCutawayDst);
+    _viewFan.build(Vec3{}, _rim);
+    if (host::MeshFilter* filter = _viewMeshFilter.get()) filter->setMesh(_viewFan.mesh());
 }
 
 void FieldOfView::FindVisibleTargets() {

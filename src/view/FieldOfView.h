@@ -20,6 +20,7 @@
 #include "host/graphics/MeshFilter.h"
 #include "host/math/Math.h"
 #include "host/render/MeshData.h"
+#include "host/render/Primitives.h"
 #include "core/Event.h"
 #include "host/routines/Routine.h"
 #include "host/scene/Behaviour.h"
@@ -51,7 +52,7 @@ public:
     // sight. The same test as the searches, for tools that ask about places nobody stands on.
     bool sees(host::Vec3 target, float reach) const;
     // The cone mesh as last built (local space); empty before the first rebuild.
-    const host::MeshData& viewMesh() const { return _viewMesh; }
+    const host::MeshData& viewMesh() const { return _viewFan.mesh(); }
 
     // ---- editor fields (scene data) ----
     float _viewRadius = 0.0f;        // world units
@@ -80,7 +81,7 @@ private:
     void onSetMoveState(host::Object* sender, Vantor::Event<bool>& e);
 
     std::vector<host::Ref<host::Transform>> _visibleTargets;
-    host::MeshData _viewMesh;
+    host::Primitives::FanMesh _viewFan;
     bool _meshReady = false;
     bool _reportsCatch = true;  // false once the guards are frozen at the end of a level
     // Storage reused by every rebuild, so a cone that does not change allocates nothing.

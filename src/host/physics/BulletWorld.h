@@ -208,15 +208,22 @@ struct PhysicsWorld::Impl {
         BodyId body;
         std::uint64_t userData;
         Vec3 faceNormals[6];  // +x, -x, +y, -y, +z, -z in the box's frame, turned into the world
+        // A box's slabs as its ray test works them out for every ray from the fan's origin: the
+        // distances to the near and far planes of each axis (-size - localOrigin, size - localOrigin,
+        // before the division by the ray's step), and bit i set when the origin lies outside slab i.
+        Vec3 slabLow, slabHigh;
+        int outsideSlabs;
     };
     mutable std::vector<FanObject> fanObjects;
     mutable Vec3 fanOrigin;
+    mutable bool fanOriginFinite = false;
     mutable float fanReach = 0;
     mutable LayerMask fanMask = kAllLayers;
     mutable QueryTriggers fanTriggers = QueryTriggers::Ignore;
     mutable bool fanFallback = true;  // no fan begun, or a collider only Bullet can test
     mutable Vec3 fanAxis;             // unit; with fanCosLimit, the cone the fan's rays keep to
     mutable float fanCosLimit = -2;   // below -1: every direction
+    mutable float fanSinLimit = 0;    // the sine of the same angle
 
     // The record of a valid id, else nullptr (logged with `what` unless quiet).
     BodyRecord* find(BodyId id, const char* what) const;
