@@ -19,6 +19,7 @@ using host::Vec3;
 
 namespace {
 constexpr float kSearchDelay = 0.2f;  // seconds between two target searches
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // Vectors count as equal when the squared length of their difference is below 1e-10.
 bool isZero(Vec3 v) { return v.sqrMagnitude() < 1e-10f; }
@@ -95,7 +96,10 @@ Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
 }
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
-    const Vec3 dir = DirFromAngle(globalAngle, true);
+    return ViewCastAlong(DirFromAngle(globalAngle, true), globalAngle);
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCastAlong(Vec3 dir, float globalAngle) const {
     ViewCastInfo cast;
     cast.angle = globalAngle;
     if (_rays && _rays->fanRayDistance(dir, _viewRadius, cast.point, cast.dst)) {
@@ -144,9 +148,25 @@ void FieldOfView::DrawFieldOfView() {
 
         const float stepAngle = _viewAngle / static_cast<float>(stepCount);
         const float firstAngle = yaw - _viewAngle / 2.0f;
+        // The steps' directions turn the first one by the sines and cosines of whole steps, kept
+        // from rebuild to rebuild, instead of a sine and a cosine per ray. They differ from
+        // DirFromAngle's by rounding, and so may the outline: it only shapes the drawn mesh (what
+        // the cone catches is decided by FindVisibleTargets' own rays).
+        if (_turnStep != stepAngle || _turns.size() != static_cast<std::size_t>(stepCount) + 1) {
+            _turnStep = stepAngle;
+            _turns.resize(static_cast<std::size_t>(stepCount) + 1);
+            for (int i = 0; i <= stepCount; ++i) {
+                const double a = static_cast<double>(stepAngle) * i * kRadiansPerDegree;
+                _turns[static_cast<std::size_t>(i)] = {static_cast<float>(std::sin(a)),
+                                                       static_cast<float>(std::cos(a))};
+            }
+        }
+        const Vec3 first = DirFromAngle(firstAngle, true);
         ViewCastInfo previous;
         for (int i = 0; i <= stepCount; ++i) {
-            const ViewCastInfo cast = ViewCast(firstAngle + stepAngle * static_cast<float>(i));
+            const host::Vec2 turn = _turns[static_cast<std::size_t>(i)];  // sine, cosine
+            const Vec3 dir{first.x * turn.y + first.z * turn.x, 0.0f, first.z * turn.y - first.x * turn.x};
+            const ViewCastInfo cast = ViewCastAlong(dir, firstAngle + stepAngle * static_cast<float>(i));
             if (i > 0) {
                 const bool dstExceeded = std::fabs(previous.dst - cast.dst) > _edgeDstThreshold;
                 if (previous.hit != cast.hit || (previous.hit && cast.hit && dstExceeded)) {

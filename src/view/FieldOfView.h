@@ -74,6 +74,7 @@ protected:
 private:
     host::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
     ViewCastInfo ViewCast(float globalAngle) const;
+    ViewCastInfo ViewCastAlong(host::Vec3 direction, float globalAngle) const;  // direction of that yaw
     EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
     void DrawFieldOfView();
     void FindVisibleTargets();
@@ -87,6 +88,8 @@ private:
     // Storage reused by every rebuild, so a cone that does not change allocates nothing.
     std::vector<host::Vec3> _outline;  // world points in sweep order
     std::vector<host::Vec3> _rim;      // the same, in local space, pushed forward
+    std::vector<host::Vec2> _turns;    // sine and cosine of every whole step of the sweep
+    float _turnStep = 0.0f;            // degrees: the step `_turns` was worked out for
     // The physics world the sweep of the current rebuild casts into (synced once per rebuild).
     host::PhysicsWorld* _rays = nullptr;
     host::Vec3 _origin;             // world position of the current rebuild's rays
