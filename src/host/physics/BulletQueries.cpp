@@ -313,25 +313,30 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAn
         // A little wider than the bounds' half diagonal, so rounding never drops a grazing hit.
         const btScalar radius = (hi - lo).length() * btScalar(0.5) * btScalar(1.001) + btScalar(1e-4);
         const btVector3 centre = (lo + hi) * btScalar(0.5);
-        if (cone) {
-            // A ray d within `limit` of the axis hits the sphere only if the angle from d to the
-            // centre is at most asin(radius / distance); so the centre lies within limit + that
-            // angle of the axis. Compared as cosines (cos(limit + asin s) = cos(limit) sqrt(1 - s^2)
-            // - sin(limit) s while that sum stays below a half turn), with a margin far above their
-            // rounding and far below the degree `limit` has to spare.
-            const Vec3 w = fromBt(centre) - origin;
-            const float distance = w.magnitude();
-            if (distance > float(radius)) {
-                const float s = float(radius) / distance;
-                const bool reachesBehind = m.fanCosLimit <= 0.0f && s >= m.fanSinLimit;
-                const float cosReach = m.fanCosLimit * std::sqrt(1.0f - s * s) - m.fanSinLimit * s;
-                if (!reachesBehind && Vec3::dot(w, m.fanAxis) < (cosReach - 1e-4f) * distance) continue;
-            }
+        // A ray d hits the sphere only if the angle from d to the centre is at most
+        // asin(radius / distance), and only if it reaches distance - radius.
+        const Vec3 w = fromBt(centre) - origin;
+        const float distance = w.magnitude();
+        f.towards = Vec3{};
+        f.cosReach = -2.0f;
+        f.nearSide = 0.0f;
+        if (distance > float(radius)) {
+            const float s = float(radius) / distance;
+            // In a cone fan, a ray within `limit` of the axis, so the centre lies within limit +
+            // that angle of the axis. Compared as cosines (cos(limit + asin s) = cos(limit)
+            // sqrt(1 - s^2) - sin(limit) s while that sum stays below a half turn), with a margin far
+            // above their rounding and far below the degree `limit` has to spare.
+            const bool reachesBehind = m.fanCosLimit <= 0.0f && s >= m.fanSinLimit;
+            const float cosReach = m.fanCosLimit * std::sqrt(1.0f - s * s) - m.fanSinLimit * s;
+            if (cone && !reachesBehind && Vec3::dot(w, m.fanAxis) < (cosReach - 1e-4f) * distance) continue;
+            // The sphere's own cone, widened by 1e-5 in its cosine (hundreds of roundings of the
+            // comparison); the sphere is already wider than the bounds by a tenth of a millimetre.
+            f.towards = w / distance;
+            f.cosReach = std::sqrt(1.0f - s * s) - 1e-5f;
+            f.nearSide = distance - float(radius);
         }
         const btTransform& t = object->getWorldTransform();
         f.object = object;
-        f.toCentre = centre - from;  // as every ray of the fan would find it
-        f.radius2 = radius * radius;
         f.basis = t.getBasis();
         f.localOrigin = fromBt(t.invXform(from));  // as rayPrimitive finds it for every ray
         f.body = m.idOf(object);
@@ -405,13 +410,10 @@ inline bool fanBox(const PhysicsWorld::Impl::FanObject& box, Vec3 delta, float& 
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
     if (Vec3::dot(unit, m.fanAxis) < m.fanCosLimit) return -1;
     const btVector3 from = toBt(m.fanOrigin), to = toBt(m.fanOrigin + unit * maxDistance);
-    const btVector3 along = toBt(unit);
     const btVector3 segment = to - from;
     for (const PhysicsWorld::Impl::FanObject& candidate : m.fanObjects) {
-        // The segment's closest point to the sphere's centre lies outside the sphere: no hit.
-        const btVector3& toCentre = candidate.toCentre;
-        const btScalar t = std::clamp(toCentre.dot(along), btScalar(0), btScalar(maxDistance));
-        if ((toCentre - along * t).length2() > candidate.radius2) continue;
+        // Outside the directions that meet the collider's sphere, or short of it: no hit.
+        if (Vec3::dot(unit, candidate.towards) < candidate.cosReach || candidate.nearSide > maxDistance) continue;
         // rayPrimitive, from what the fan copied.
         const Vec3 delta = fromBt(segment * candidate.basis);
         if (candidate.shapeType == BOX_SHAPE_PROXYTYPE) {

@@ -192,15 +192,18 @@ struct PhysicsWorld::Impl {
     mutable std::vector<const btDbvtNode*> nodeStack;
     mutable std::vector<btCollisionObject*> candidates;
     // The colliders of the current ray fan (see PhysicsWorld::beginRayFan).
-    // Each with a sphere about its bounds (its centre as seen from the fan's origin): a ray that
-    // misses the sphere is not tested further.
+    // Each with a sphere about its bounds, kept as the cone of directions from the fan's origin
+    // that meet it (the unit direction to its centre and the cosine of the cone's half angle, a
+    // little wide for rounding) and the distance to its near side: a ray outside that cone or
+    // shorter than that distance misses the sphere and is not tested further.
     // Also what its rays read, copied once per fan: the rotation, the fan's origin in the collider's
     // frame, the shape's type and sizes (box half extents, or radius and half height), the reported
     // id and user data, and a box's six face normals as hits report them.
     struct FanObject {
         const btCollisionObject* object;
-        btVector3 toCentre;
-        btScalar radius2;
+        Vec3 towards;    // unit; zero when the origin lies inside the sphere
+        float cosReach;  // below -1 when the origin lies inside the sphere: every direction
+        float nearSide;  // distance from the origin to the sphere, 0 from inside
         btMatrix3x3 basis;
         Vec3 localOrigin;
         int shapeType;
