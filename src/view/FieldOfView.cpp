@@ -28,15 +28,32 @@ bool isZero(Vec3 v) { return v.sqrMagnitude() < 1e-10f; }
 // (a zero scale maps its axis to zero), so that the many rim points of one rebuild each cost one
 // matrix product instead of a walk up the hierarchy. The points differ from the walk's by rounding
 // only; they shape the drawn mesh and nothing else.
+// Mat4::trs({}, Quat::identity(), s), entry by entry: the identity's rotation matrix is exactly
+// ones and positive zeros, each scaled by its column's factor.
+host::Mat4 scaling(Vec3 s) {
+    host::Mat4 o;
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row) o.m[c][row] = (row == c ? 1.0f : 0.0f) * s[c];
+    return o;
+}
+
+// Mat4::trs(t, Quat::identity(), Vec3::one()), entry by entry.
+host::Mat4 translation(Vec3 t) {
+    host::Mat4 o;
+    o.m[3][0] = t.x;
+    o.m[3][1] = t.y;
+    o.m[3][2] = t.z;
+    return o;
+}
+
 host::Mat4 worldToLocal(const host::Transform& t) {
     auto inverseOf = [](float s) { return s == 0.0f ? 0.0f : 1.0f / s; };
     host::Mat4 m = host::Mat4::identity();
     for (const host::Transform* a = &t; a; a = a->parent()) {
         const Vec3 s = a->localScale();
-        const host::Mat4 level =
-            host::Mat4::trs({}, host::Quat::identity(), {inverseOf(s.x), inverseOf(s.y), inverseOf(s.z)}) *
-            host::Mat4::trs({}, a->localRotation().inverse(), Vec3::one()) *
-            host::Mat4::trs(-a->localPosition(), host::Quat::identity(), Vec3::one());
+        const host::Mat4 level = scaling({inverseOf(s.x), inverseOf(s.y), inverseOf(s.z)}) *
+                                 host::Mat4::trs({}, a->localRotation().inverse(), Vec3::one()) *
+                                 translation(-a->localPosition());
         m = m * level;
     }
     return m;
