@@ -322,10 +322,11 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAn
         f.nearSide = 0.0f;
         if (distance > float(radius)) {
             const float s = float(radius) / distance;
-            // In a cone fan, a ray within `limit` of the axis, so the centre lies within limit +
-            // that angle of the axis. Compared as cosines (cos(limit + asin s) = cos(limit)
-            // sqrt(1 - s^2) - sin(limit) s while that sum stays below a half turn), with a margin far
-            // above their rounding and far below the degree `limit` has to spare.
+            // In a cone fan every ray is within `limit` of the axis, so a centre the fan's rays can
+            // reach lies within limit + that angle of the axis. Compared as cosines (cos(limit +
+            // asin s) = cos(limit) sqrt(1 - s^2) - sin(limit) s while that sum stays below a half
+            // turn), with a margin far above their rounding and far below the degree `limit` has to
+            // spare.
             const bool reachesBehind = m.fanCosLimit <= 0.0f && s >= m.fanSinLimit;
             const float cosReach = m.fanCosLimit * std::sqrt(1.0f - s * s) - m.fanSinLimit * s;
             if (cone && !reachesBehind && Vec3::dot(w, m.fanAxis) < (cosReach - 1e-4f) * distance) continue;
