@@ -5,7 +5,10 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/GameLayers.h"
@@ -82,6 +85,38 @@ void BM_VisionCones10(benchmark::State& state) {
     state.SetLabel("frame with 10 cones x (91 rays + 4 per edge), 60 obstacles");
 }
 BENCHMARK(BM_VisionCones10)->Unit(benchmark::kMicrosecond);
+
+// The ten cones turning and walking: each frame every watcher turns 3 degrees and steps 5 cm along
+// its circle, so every rebuild meets new angles and new obstacles. A fixed number of frames, and
+// the label carries an FNV-1a checksum of every outline vertex of every frame, so two builds can be
+// shown to draw the same cones to the bit.
+void BM_VisionConesTurning(benchmark::State& state) {
+    VisionLevel level(10);
+    const std::vector<FieldOfView*> cones = level.world.findObjectsOfType<FieldOfView>();
+    std::uint64_t h = 1469598103934665603ull;
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (std::size_t i = 0; i < cones.size(); ++i) {
+            Transform& t = cones[i]->transform();
+            const float a = float(i) * 0.628f + float(frame) * 0.00625f;  // 5 cm along a circle of 8 m
+            t.setPosition({8.0f * std::cos(a), 0.05f, 8.0f * std::sin(a)});
+            t.setRotation(Quat::euler(0, float(i) * 36.0f + float(frame) * 3.0f, 0));
+        }
+        level.world.step();
+        state.PauseTiming();
+        for (FieldOfView* cone : cones) {
+            const std::vector<Vec3>& p = cone->viewMesh().positions;
+            const auto* c = reinterpret_cast<const unsigned char*>(p.data());
+            for (std::size_t k = 0; k < p.size() * sizeof(Vec3); ++k) h = (h ^ c[k]) * 1099511628211ull;
+        }
+        state.ResumeTiming();
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    state.SetLabel("10 cones turning 3 degrees a frame; checksum " + std::string(hex));
+}
+BENCHMARK(BM_VisionConesTurning)->Iterations(240)->Unit(benchmark::kMicrosecond);
 
 // The yardstick of the cones: the same rays (91 per cone across 90 degrees, 4 more at each edge
 // between a hit and a miss or a jump of 0.5 m) cast as plain Bullet rays, each through the

@@ -19,6 +19,7 @@ using host::Vec3;
 
 namespace {
 constexpr float kSearchDelay = 0.2f;  // seconds between two target searches
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // Vectors count as equal when the squared length of their difference is below 1e-10.
 bool isZero(Vec3 v) { return v.sqrMagnitude() < 1e-10f; }
@@ -27,18 +28,45 @@ bool isZero(Vec3 v) { return v.sqrMagnitude() < 1e-10f; }
 // (a zero scale maps its axis to zero), so that the many rim points of one rebuild each cost one
 // matrix product instead of a walk up the hierarchy. The points differ from the walk's by rounding
 // only; they shape the drawn mesh and nothing else.
+// Mat4::trs({}, Quat::identity(), s), entry by entry: the identity's rotation matrix is exactly
+// ones and positive zeros, each scaled by its column's factor.
+host::Mat4 scaling(Vec3 s) {
+    host::Mat4 o;
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row) o.m[c][row] = (row == c ? 1.0f : 0.0f) * s[c];
+    return o;
+}
+
+// Mat4::trs(t, Quat::identity(), Vec3::one()), entry by entry.
+host::Mat4 translation(Vec3 t) {
+    host::Mat4 o;
+    o.m[3][0] = t.x;
+    o.m[3][1] = t.y;
+    o.m[3][2] = t.z;
+    return o;
+}
+
 host::Mat4 worldToLocal(const host::Transform& t) {
     auto inverseOf = [](float s) { return s == 0.0f ? 0.0f : 1.0f / s; };
     host::Mat4 m = host::Mat4::identity();
     for (const host::Transform* a = &t; a; a = a->parent()) {
         const Vec3 s = a->localScale();
-        const host::Mat4 level =
-            host::Mat4::trs({}, host::Quat::identity(), {inverseOf(s.x), inverseOf(s.y), inverseOf(s.z)}) *
-            host::Mat4::trs({}, a->localRotation().inverse(), Vec3::one()) *
-            host::Mat4::trs(-a->localPosition(), host::Quat::identity(), Vec3::one());
+        const host::Mat4 level = scaling({inverseOf(s.x), inverseOf(s.y), inverseOf(s.z)}) *
+                                 host::Mat4::trs({}, a->localRotation().inverse(), Vec3::one()) *
+                                 translation(-a->localPosition());
         m = m * level;
     }
     return m;
+}
+// toLocal.multiplyPoint(p) + {0, 0, cutaway} for a matrix whose last row is (0, 0, 0, 1), as
+// worldToLocal's products of translations, rotations and scales are: the same products and sums
+// in the same order, without the fourth row, which comes to exactly 1 and divides nothing.
+inline Vec3 affinePoint(const host::Mat4& toLocal, Vec3 p, float cutaway) {
+    const auto& m = toLocal.m;
+    return Vec3{m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+                m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+                m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]} +
+           Vec3{0, 0, cutaway};
 }
 }  // namespace
 
@@ -48,9 +76,9 @@ void FieldOfView::start() {
         host::Log::error("[FieldOfView::Start] '" + gameObject().name() + "' has no view mesh filter.");
         return;
     }
-    _viewMesh.clear();
+    _viewFan.clear();
     filter->setMeshName("View Mesh");
-    filter->setMesh(_viewMesh);
+    filter->setMesh(_viewFan.mesh());
     _meshReady = true;
     startCoroutine(FindTargetsWithDelay(kSearchDelay));
 }
@@ -85,11 +113,19 @@ Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
 }
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) const {
-    const Vec3 dir = DirFromAngle(globalAngle, true);
-    if (_rays) {
-        if (auto hit = _rays->fanRaycast(dir, _viewRadius)) return {true, hit->point, hit->distance, globalAngle};
+    return ViewCastAlong(DirFromAngle(globalAngle, true), globalAngle);
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCastAlong(Vec3 dir, float globalAngle) const {
+    ViewCastInfo cast;
+    cast.angle = globalAngle;
+    if (_rays && _rays->fanRayDistance(dir, _viewRadius, cast.point, cast.dst)) {
+        cast.hit = true;
+        return cast;
     }
-    return {false, _origin + dir * _viewRadius, _viewRadius, globalAngle};
+    cast.point = _origin + dir * _viewRadius;
+    cast.dst = _viewRadius;
+    return cast;
 }
 
 FieldOfView::EdgeInfo FieldOfView::FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const {
@@ -129,9 +165,25 @@ void FieldOfView::DrawFieldOfView() {
 
         const float stepAngle = _viewAngle / static_cast<float>(stepCount);
         const float firstAngle = yaw - _viewAngle / 2.0f;
+        // The steps' directions turn the first one by the sines and cosines of whole steps, kept
+        // from rebuild to rebuild, instead of a sine and a cosine per ray. They differ from
+        // DirFromAngle's by rounding, and so may the outline: it only shapes the drawn mesh (what
+        // the cone catches is decided by FindVisibleTargets' own rays).
+        if (_turnStep != stepAngle || _turns.size() != static_cast<std::size_t>(stepCount) + 1) {
+            _turnStep = stepAngle;
+            _turns.resize(static_cast<std::size_t>(stepCount) + 1);
+            for (int i = 0; i <= stepCount; ++i) {
+                const double a = static_cast<double>(stepAngle) * i * kRadiansPerDegree;
+                _turns[static_cast<std::size_t>(i)] = {static_cast<float>(std::sin(a)),
+                                                       static_cast<float>(std::cos(a))};
+            }
+        }
+        const Vec3 first = DirFromAngle(firstAngle, true);
         ViewCastInfo previous;
         for (int i = 0; i <= stepCount; ++i) {
-            const ViewCastInfo cast = ViewCast(firstAngle + stepAngle * static_cast<float>(i));
+            const host::Vec2 turn = _turns[static_cast<std::size_t>(i)];  // sine, cosine
+            const Vec3 dir{first.x * turn.y + first.z * turn.x, 0.0f, first.z * turn.y - first.x * turn.x};
+            const ViewCastInfo cast = ViewCastAlong(dir, firstAngle + stepAngle * static_cast<float>(i));
             if (i > 0) {
                 const bool dstExceeded = std::fabs(previous.dst - cast.dst) > _edgeDstThreshold;
                 if (previous.hit != cast.hit || (previous.hit && cast.hit && dstExceeded)) {
@@ -149,9 +201,10 @@ void FieldOfView::DrawFieldOfView() {
     // A sweep of no steps (an angle times resolution below one half) draws nothing.
     _rim.clear();
     const host::Mat4 toLocal = worldToLocal(transform());
-    for (const Vec3& p : _outline) _rim.push_back(toLocal.multiplyPoint(p) + Vec3{0, 0, _maskCutawayDst});
-    host::Primitives::fan(Vec3{}, _rim, _viewMesh);
-    if (host::MeshFilter* filter = _viewMeshFilter.get()) filter->setMesh(_viewMesh);
+    _rim.resize(_outline.size());
+    for (std::size_t k = 0; k < _outline.size(); ++k) _rim[k] = affinePoint(toLocal, _outline[k], _maskCutawayDst);
+    _viewFan.build(Vec3{}, _rim);
+    if (host::MeshFilter* filter = _viewMeshFilter.get()) filter->setMesh(_viewFan.mesh());
 }
 
 void FieldOfView::FindVisibleTargets() {

@@ -20,6 +20,7 @@
 #include "host/graphics/MeshFilter.h"
 #include "host/math/Math.h"
 #include "host/render/MeshData.h"
+#include "host/render/Primitives.h"
 #include "core/Event.h"
 #include "host/routines/Routine.h"
 #include "host/scene/Behaviour.h"
@@ -51,7 +52,7 @@ public:
     // sight. The same test as the searches, for tools that ask about places nobody stands on.
     bool sees(host::Vec3 target, float reach) const;
     // The cone mesh as last built (local space); empty before the first rebuild.
-    const host::MeshData& viewMesh() const { return _viewMesh; }
+    const host::MeshData& viewMesh() const { return _viewFan.mesh(); }
 
     // ---- editor fields (scene data) ----
     float _viewRadius = 0.0f;        // world units
@@ -73,6 +74,7 @@ protected:
 private:
     host::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
     ViewCastInfo ViewCast(float globalAngle) const;
+    ViewCastInfo ViewCastAlong(host::Vec3 direction, float globalAngle) const;  // direction of that yaw
     EdgeInfo FindEdge(ViewCastInfo minViewCast, ViewCastInfo maxViewCast) const;
     void DrawFieldOfView();
     void FindVisibleTargets();
@@ -80,12 +82,14 @@ private:
     void onSetMoveState(host::Object* sender, Vantor::Event<bool>& e);
 
     std::vector<host::Ref<host::Transform>> _visibleTargets;
-    host::MeshData _viewMesh;
+    host::Primitives::FanMesh _viewFan;
     bool _meshReady = false;
     bool _reportsCatch = true;  // false once the guards are frozen at the end of a level
     // Storage reused by every rebuild, so a cone that does not change allocates nothing.
     std::vector<host::Vec3> _outline;  // world points in sweep order
     std::vector<host::Vec3> _rim;      // the same, in local space, pushed forward
+    std::vector<host::Vec2> _turns;    // sine and cosine of every whole step of the sweep
+    float _turnStep = 0.0f;            // degrees: the step `_turns` was worked out for
     // The physics world the sweep of the current rebuild casts into (synced once per rebuild).
     host::PhysicsWorld* _rays = nullptr;
     host::Vec3 _origin;             // world position of the current rebuild's rays

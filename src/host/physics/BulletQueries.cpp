@@ -4,6 +4,8 @@
 // Shapes a ray or a swept sphere starts inside are not reported.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "host/physics/BulletWorld.h"
 #include "host/physics/RayShapes.h"
@@ -270,6 +272,7 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAn
                                QueryTriggers triggers) const {
     Impl& m = *_impl;
     m.fanOrigin = origin;
+    m.fanOriginFinite = finite(origin);
     m.fanReach = reach;
     m.fanMask = mask;
     m.fanTriggers = triggers;
@@ -281,6 +284,7 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAn
     const bool cone = limit < kPi && axis.sqrMagnitude() > 1e-12f;
     m.fanAxis = cone ? axis.normalized() : Vec3::forward();
     m.fanCosLimit = cone ? std::cos(limit) : -2.0f;
+    m.fanSinLimit = cone ? std::sin(limit) : 0.0f;
     const btVector3 r(reach, reach, reach);
     m.gatherCandidates(toBt(origin) - r, toBt(origin) + r);
     const btVector3 from = toBt(origin);
@@ -296,79 +300,163 @@ void PhysicsWorld::beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAn
         // A little wider than the bounds' half diagonal, so rounding never drops a grazing hit.
         const btScalar radius = (hi - lo).length() * btScalar(0.5) * btScalar(1.001) + btScalar(1e-4);
         const btVector3 centre = (lo + hi) * btScalar(0.5);
-        if (cone) {
-            // A ray d within `limit` of the axis hits the sphere only if the angle from d to the
-            // centre is at most asin(radius / distance); so the centre lies within limit + that
-            // angle of the axis.
-            const Vec3 w = fromBt(centre) - origin;
-            const float distance = w.magnitude();
-            if (distance > float(radius)) {
-                const float toAxis = std::acos(std::clamp(Vec3::dot(w / distance, m.fanAxis), -1.0f, 1.0f));
-                if (toAxis > limit + std::asin(float(radius) / distance)) continue;
-            }
+        // A ray d hits the sphere only if the angle from d to the centre is at most
+        // asin(radius / distance), and only if it reaches distance - radius.
+        const Vec3 w = fromBt(centre) - origin;
+        const float distance = w.magnitude();
+        f.towards = Vec3{};
+        f.cosReach = -2.0f;
+        f.nearSide = 0.0f;
+        if (distance > float(radius)) {
+            const float s = float(radius) / distance;
+            // In a cone fan every ray is within `limit` of the axis, so a centre the fan's rays can
+            // reach lies within limit + that angle of the axis. Compared as cosines (cos(limit +
+            // asin s) = cos(limit) sqrt(1 - s^2) - sin(limit) s while that sum stays below a half
+            // turn), with a margin far above their rounding and far below the degree `limit` has to
+            // spare.
+            const bool reachesBehind = m.fanCosLimit <= 0.0f && s >= m.fanSinLimit;
+            const float cosReach = m.fanCosLimit * std::sqrt(1.0f - s * s) - m.fanSinLimit * s;
+            if (cone && !reachesBehind && Vec3::dot(w, m.fanAxis) < (cosReach - 1e-4f) * distance) continue;
+            // The sphere's own cone, widened by 1e-5 in its cosine (hundreds of roundings of the
+            // comparison); the sphere is already wider than the bounds by a tenth of a millimetre.
+            f.towards = w / distance;
+            f.cosReach = std::sqrt(1.0f - s * s) - 1e-5f;
+            f.nearSide = distance - float(radius);
         }
         const btTransform& t = object->getWorldTransform();
         f.object = object;
-        f.toCentre = centre - from;  // as every ray of the fan would find it
-        f.radius2 = radius * radius;
         f.basis = t.getBasis();
         f.localOrigin = fromBt(t.invXform(from));  // as rayPrimitive finds it for every ray
         f.body = m.idOf(object);
         f.userData = m.recordOf(object)->userData;
-        if (f.shapeType == BOX_SHAPE_PROXYTYPE)
+        f.outsideSlabs = 0;
+        if (f.shapeType == BOX_SHAPE_PROXYTYPE) {
             for (int face = 0; face < 6; ++face) {
                 Vec3 n;  // as rayBox gives it
                 n[face / 2] = face % 2 ? -1.0f : 1.0f;
                 f.faceNormals[face] = worldNormal(f.basis, n);
             }
+            for (int i = 0; i < 3; ++i) {
+                f.slabLow[i] = -f.size[i] - f.localOrigin[i];
+                f.slabHigh[i] = f.size[i] - f.localOrigin[i];
+                if (std::fabs(f.localOrigin[i]) > f.size[i]) f.outsideSlabs |= 1 << i;
+            }
+        }
         m.fanObjects.push_back(f);
     }
 }
 
-std::optional<RayHit> PhysicsWorld::fanRaycast(Vec3 direction, float maxDistance) const {
-    const Impl& m = *_impl;
-    if (m.fanFallback || maxDistance > m.fanReach)
-        return raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
-    // castSegment, written out so that this loop over many rays makes no call for it.
-    Vec3 unit;
-    if (!finite(m.fanOrigin) || !finite(direction) || !unitAlong(direction, unit) || !(maxDistance > 0.0f))
-        return std::nullopt;
+namespace {
+
+// What a ray of the current fan meets first.
+struct FanNearest {
+    const PhysicsWorld::Impl::FanObject* object = nullptr;
+    float fraction = 1;
+    int face = 0;      // a box's face, numbered as FanObject::faceNormals
+    Vec3 localNormal;  // other shapes: the normal in the collider's frame
+};
+
+// rayBox from a box's slabs as the fan worked them out: the same divisions and comparisons in the
+// same order, so the same fraction to the bit; the entry face instead of its normal.
+inline bool fanBox(const PhysicsWorld::Impl::FanObject& box, Vec3 delta, float& fraction, int& face) {
+    constexpr float kNone = std::numeric_limits<float>::infinity();
+    float enter = -kNone, leave = kNone;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(delta[i]) < 1e-12f) {
+            if (box.outsideSlabs & (1 << i)) return false;
+            continue;
+        }
+        float t0 = box.slabLow[i] / delta[i], t1 = box.slabHigh[i] / delta[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+        }
+        leave = std::min(leave, t1);
+    }
+    if (axis < 0 || enter > leave || enter < 0) return false;  // miss, or starts inside
+    if (!(enter >= 0.0f && enter <= 1.0f)) return false;
+    fraction = enter;
+    face = axis * 2 + (delta[axis] > 0 ? 1 : 0);  // entered through the face the ray runs into
+    return true;
+}
+
+// 1 and `nearest` filled for a hit, 0 for none, -1 when the ray is raycast's to answer (a fan with
+// a collider only Bullet tests, a ray longer than the fan's reach or outside its cone). `unit` and
+// `maxDistance` come back as the ray was cast.
+// Inlined into both callers: it runs for every ray of a sweep, and a call of its own costs about a
+// tenth of it.
+[[gnu::always_inline]] inline int fanNearest(const PhysicsWorld::Impl& m, Vec3 direction, float& maxDistance,
+                                             Vec3& unit, FanNearest& nearest) {
+    if (m.fanFallback || maxDistance > m.fanReach) return -1;
+    // castSegment, written out so that this loop over many rays makes no call for it. A sum of
+    // the components times zero is zero exactly when all three are finite (an infinity or NaN
+    // gives NaN): finite(direction) in one comparison.
+    const bool finiteDirection = direction.x * 0.0f + direction.y * 0.0f + direction.z * 0.0f == 0.0f;
+    if (!m.fanOriginFinite || !finiteDirection || !unitAlong(direction, unit) || !(maxDistance > 0.0f)) return 0;
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
-    if (Vec3::dot(unit, m.fanAxis) < m.fanCosLimit)
-        return raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
+    if (Vec3::dot(unit, m.fanAxis) < m.fanCosLimit) return -1;
     const btVector3 from = toBt(m.fanOrigin), to = toBt(m.fanOrigin + unit * maxDistance);
-    const btVector3 along = toBt(unit);
     const btVector3 segment = to - from;
-    const Impl::FanObject* best = nullptr;
-    float bestFraction = 1;
-    Vec3 bestNormal;  // in the best collider's frame
-    for (const Impl::FanObject& candidate : m.fanObjects) {
-        // The segment's closest point to the sphere's centre lies outside the sphere: no hit.
-        const btVector3& toCentre = candidate.toCentre;
-        const btScalar t = std::clamp(toCentre.dot(along), btScalar(0), btScalar(maxDistance));
-        if ((toCentre - along * t).length2() > candidate.radius2) continue;
+    for (const PhysicsWorld::Impl::FanObject& candidate : m.fanObjects) {
+        // Outside the directions that meet the collider's sphere, or short of it: no hit.
+        if (Vec3::dot(unit, candidate.towards) < candidate.cosReach || candidate.nearSide > maxDistance) continue;
         // rayPrimitive, from what the fan copied.
         const Vec3 delta = fromBt(segment * candidate.basis);
+        if (candidate.shapeType == BOX_SHAPE_PROXYTYPE) {
+            float fraction;
+            int face;
+            if (fanBox(candidate, delta, fraction, face) && fraction < nearest.fraction) {
+                nearest.fraction = fraction;
+                nearest.face = face;
+                nearest.object = &candidate;
+            }
+            continue;
+        }
         const std::optional<ShapeRayHit> hit =
-            candidate.shapeType == BOX_SHAPE_PROXYTYPE
-                ? rayBox(candidate.localOrigin, delta, candidate.size)
-                : rayLocal(candidate.shapeType, candidate.size, candidate.localOrigin, delta);
-        if (hit && hit->fraction < bestFraction) {
-            bestFraction = hit->fraction;
-            bestNormal = hit->normal;
-            best = &candidate;
+            rayLocal(candidate.shapeType, candidate.size, candidate.localOrigin, delta);
+        if (hit && hit->fraction < nearest.fraction) {
+            nearest.fraction = hit->fraction;
+            nearest.localNormal = hit->normal;
+            nearest.object = &candidate;
         }
     }
-    if (!best) return std::nullopt;
-    Vec3 normal;
-    if (best->shapeType == BOX_SHAPE_PROXYTYPE) {
-        const int axis = bestNormal.x != 0 ? 0 : bestNormal.y != 0 ? 1 : 2;
-        normal = best->faceNormals[axis * 2 + (bestNormal[axis] < 0 ? 1 : 0)];
-    } else {
-        normal = worldNormal(best->basis, bestNormal);
+    return nearest.object ? 1 : 0;
+}
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::fanRaycast(Vec3 direction, float maxDistance) const {
+    const Impl& m = *_impl;
+    Vec3 unit;
+    FanNearest nearest;
+    const int found = fanNearest(m, direction, maxDistance, unit, nearest);
+    if (found < 0) return raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
+    if (found == 0) return std::nullopt;
+    const Impl::FanObject& best = *nearest.object;
+    const Vec3 normal = best.shapeType == BOX_SHAPE_PROXYTYPE ? best.faceNormals[nearest.face]
+                                                              : worldNormal(best.basis, nearest.localNormal);
+    float d = nearest.fraction * maxDistance;
+    return RayHit{m.fanOrigin + unit * d, normal, d, best.body, best.userData};
+}
+
+bool PhysicsWorld::fanRayDistance(Vec3 direction, float maxDistance, Vec3& point, float& distance) const {
+    const Impl& m = *_impl;
+    Vec3 unit;
+    FanNearest nearest;
+    const int found = fanNearest(m, direction, maxDistance, unit, nearest);
+    if (found < 0) {
+        const std::optional<RayHit> hit = raycast(m.fanOrigin, direction, maxDistance, m.fanMask, m.fanTriggers);
+        if (!hit) return false;
+        point = hit->point;
+        distance = hit->distance;
+        return true;
     }
-    float d = bestFraction * maxDistance;
-    return RayHit{m.fanOrigin + unit * d, normal, d, best->body, best->userData};
+    if (found == 0) return false;
+    distance = nearest.fraction * maxDistance;
+    point = m.fanOrigin + unit * distance;
+    return true;
 }
 
 std::size_t PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RayHit>& out,

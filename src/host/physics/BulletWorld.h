@@ -238,15 +238,18 @@ struct PhysicsWorld::Impl {
     mutable ScratchList<const btDbvtNode*> nodeStack;
     mutable ScratchList<btCollisionObject*> candidates;
     // The colliders of the current ray fan (see PhysicsWorld::beginRayFan).
-    // Each with a sphere about its bounds (its centre as seen from the fan's origin): a ray that
-    // misses the sphere is not tested further.
+    // Each with a sphere about its bounds, kept as the cone of directions from the fan's origin
+    // that meet it (the unit direction to its centre and the cosine of the cone's half angle, a
+    // little wide for rounding) and the distance to its near side: a ray outside that cone or
+    // shorter than that distance misses the sphere and is not tested further.
     // Also what its rays read, copied once per fan: the rotation, the fan's origin in the collider's
     // frame, the shape's type and sizes (box half extents, or radius and half height), the reported
     // id and user data, and a box's six face normals as hits report them.
     struct FanObject {
         const btCollisionObject* object;
-        btVector3 toCentre;
-        btScalar radius2;
+        Vec3 towards;    // unit; zero when the origin lies inside the sphere
+        float cosReach;  // below -1 when the origin lies inside the sphere: every direction
+        float nearSide;  // distance from the origin to the sphere, 0 from inside
         btMatrix3x3 basis;
         Vec3 localOrigin;
         int shapeType;
@@ -254,15 +257,22 @@ struct PhysicsWorld::Impl {
         BodyId body;
         std::uint64_t userData;
         Vec3 faceNormals[6];  // +x, -x, +y, -y, +z, -z in the box's frame, turned into the world
+        // A box's slabs as its ray test works them out for every ray from the fan's origin: the
+        // distances to the near and far planes of each axis (-size - localOrigin, size - localOrigin,
+        // before the division by the ray's step), and bit i set when the origin lies outside slab i.
+        Vec3 slabLow, slabHigh;
+        int outsideSlabs;
     };
     mutable std::vector<FanObject> fanObjects;
     mutable Vec3 fanOrigin;
+    mutable bool fanOriginFinite = false;
     mutable float fanReach = 0;
     mutable LayerMask fanMask = kAllLayers;
     mutable QueryTriggers fanTriggers = QueryTriggers::Ignore;
     mutable bool fanFallback = true;  // no fan begun, or a collider only Bullet can test
     mutable Vec3 fanAxis;             // unit; with fanCosLimit, the cone the fan's rays keep to
     mutable float fanCosLimit = -2;   // below -1: every direction
+    mutable float fanSinLimit = 0;    // the sine of the same angle
 
     // The record of a valid id, else nullptr (logged with `what` unless quiet).
     BodyRecord* find(BodyId id, const char* what) const;

@@ -129,6 +129,9 @@ public:
     void beginRayFan(Vec3 origin, float reach, Vec3 axis, float halfAngleDegrees, LayerMask mask = kAllLayers,
                      QueryTriggers triggers = QueryTriggers::Ignore) const;
     std::optional<RayHit> fanRaycast(Vec3 direction, float maxDistance) const;
+    // fanRaycast's point and distance alone (what a sweep drawing an outline reads), to the bit,
+    // without working out the normal, body and user data: false when fanRaycast finds no hit.
+    bool fanRayDistance(Vec3 direction, float maxDistance, Vec3& point, float& distance) const;
     bool checkSphere(Vec3 centre, float radius, LayerMask mask = kAllLayers,
                      QueryTriggers triggers = QueryTriggers::Ignore) const;
     // Bodies touching the sphere, by ascending index, into `out` (cleared first).

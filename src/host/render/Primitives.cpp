@@ -191,16 +191,28 @@ MeshData make(Kind kind, int detail) {
     return {};
 }
 
-void fan(Vec3 apex, std::span<const Vec3> rim, MeshData& out) {
+namespace {
+
+// fan()'s positions and normal, in one pass over the rim.
+void writeFanVertices(Vec3 apex, std::span<const Vec3> rim, MeshData& out) {
     const std::size_t n = rim.size();
-    if (n < 2) {
-        out.clear();
-        return;
-    }
     // Sized, then written in place: a rebuild of the same or a smaller fan touches no allocator.
     out.positions.resize(n + 1);
-    out.positions[0] = apex;
-    std::copy(rim.begin(), rim.end(), out.positions.begin() + 1);
+    Vec3* position = out.positions.data();
+    position[0] = apex;
+    position[1] = rim[0];
+    Vec3 sum;
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        position[k + 2] = rim[k + 1];
+        sum += Vec3::cross(rim[k] - apex, rim[k + 1] - apex);
+    }
+    // One flat normal: the fan is meant to be planar, and a per-vertex pass would cost more.
+    Vec3 normal = sum.sqrMagnitude() > 0 ? sum.normalized() : Vec3::up();
+    out.normals.assign(n + 1, normal);
+}
+
+// fan()'s indices and uvs, which depend on the rim's count `n` alone.
+void writeFanTopology(std::size_t n, MeshData& out) {
     out.indices.resize((n - 1) * 3);
     uint32_t* index = out.indices.data();
     for (uint32_t k = 0; k + 1 < n; ++k, index += 3) {
@@ -208,15 +220,36 @@ void fan(Vec3 apex, std::span<const Vec3> rim, MeshData& out) {
         index[1] = k + 1;
         index[2] = k + 2;
     }
-    Vec3 sum;
-    for (std::size_t k = 0; k + 1 < n; ++k) sum += Vec3::cross(rim[k] - apex, rim[k + 1] - apex);
-    // One flat normal: the fan is meant to be planar, and a per-vertex pass would cost more.
-    Vec3 normal = sum.sqrMagnitude() > 0 ? sum.normalized() : Vec3::up();
-    out.normals.assign(n + 1, normal);
     out.uvs.resize(n + 1);
     out.uvs[0] = {0.5f, 0};
     const float last = static_cast<float>(n - 1);
     for (std::size_t k = 0; k < n; ++k) out.uvs[k + 1] = {static_cast<float>(k) / last, 1};
+}
+
+}  // namespace
+
+void fan(Vec3 apex, std::span<const Vec3> rim, MeshData& out) {
+    if (rim.size() < 2) {
+        out.clear();
+        return;
+    }
+    writeFanVertices(apex, rim, out);
+    writeFanTopology(rim.size(), out);
+}
+
+void FanMesh::build(Vec3 apex, std::span<const Vec3> rim) {
+    if (rim.size() < 2) {
+        clear();
+        return;
+    }
+    writeFanVertices(apex, rim, _mesh);
+    if (rim.size() != _rimCount) writeFanTopology(rim.size(), _mesh);
+    _rimCount = rim.size();
+}
+
+void FanMesh::clear() {
+    _mesh.clear();
+    _rimCount = 0;
 }
 
 }  // namespace host::Primitives

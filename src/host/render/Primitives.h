@@ -38,4 +38,19 @@ MeshData make(Kind kind, int detail = 0);
 // rim, uv.y is 0 at the apex and 1 on the rim. Fewer than two rim points give an empty mesh.
 void fan(Vec3 apex, std::span<const Vec3> rim, MeshData& out);
 
+// A fan rebuilt in place frame after frame (a vision cone's outline), owning its mesh: each build
+// gives what fan() gives, but the indices and uvs, which depend on the rim's count alone, are
+// written only when that count differs from the last build's.
+class FanMesh {
+public:
+    void build(Vec3 apex, std::span<const Vec3> rim);
+    // Empty, keeping the storage.
+    void clear();
+    const MeshData& mesh() const { return _mesh; }
+
+private:
+    MeshData _mesh;
+    std::size_t _rimCount = 0;  // the rim count whose indices and uvs `_mesh` holds; 0 for none
+};
+
 }  // namespace host::Primitives

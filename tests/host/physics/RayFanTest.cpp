@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "PhysicsFixture.h"
 
@@ -26,6 +28,15 @@ protected:
         box({4, 0.5f, -1}, {0.3f, 0.5f, 1.5f}, MotionType::Static, 3);  // another layer
         trigger({-3, 0.5f, -2}, {0.5f, 0.5f, 0.5f});
     }
+    // fanRayDistance answers with fanRaycast's point and distance, to the bit.
+    void expectSameDistance(Vec3 dir, float maxDistance, const std::optional<RayHit>& fan) {
+        Vec3 point{-7, -7, -7};
+        float distance = -7;
+        ASSERT_EQ(physics.fanRayDistance(dir, maxDistance, point, distance), bool(fan));
+        if (!fan) return;
+        EXPECT_EQ(point, fan->point);
+        EXPECT_EQ(distance, fan->distance);
+    }
     void expectSameAsRaycast(Vec3 origin, float reach, LayerMask mask) {
         physics.beginRayFan(origin, reach, mask);
         for (int deg = 0; deg < 360; deg += 3) {
@@ -33,6 +44,7 @@ protected:
             auto fan = physics.fanRaycast(dir, reach);
             auto single = physics.raycast(origin, dir, reach, mask);
             ASSERT_EQ(bool(fan), bool(single)) << "at " << deg << " degrees";
+            expectSameDistance(dir, reach, fan);
             if (!fan) continue;
             EXPECT_NEAR(fan->distance, single->distance, 1e-5f) << deg;
             EXPECT_EQ(fan->body, single->body) << deg;
@@ -77,6 +89,44 @@ TEST_F(RayFanTest, AConeFanMatchesSingleRaysInsideAndOutsideItsCone) {
             EXPECT_EQ(fan->body, single->body) << deg;
         }
     }
+}
+
+// Rays that cannot be cast (no direction, an infinite or undefined one, no length) and rays the
+// fan hands to raycast (longer than its reach, outside its cone) answer as single rays do.
+TEST_F(RayFanTest, RaysOutsideTheFansReckoningAnswerAsSingleRays) {
+    place();
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Ray {
+        const char* name;
+        Vec3 dir;
+        float length;
+    } rays[] = {
+        {"ahead", {0, 0, 1}, 6},
+        {"no direction", {0, 0, 0}, 6},
+        {"infinite", {inf, 0, 1}, 6},
+        {"undefined", {0, nan, 1}, 6},
+        {"no length", {0, 0, 1}, 0},
+        {"negative length", {0, 0, 1}, -2},
+        {"past the reach", {0.55f, 0, 0.83f}, 9},
+        {"behind the cone", {0.97f, 0, -0.24f}, 6},
+        {"not unit, to the box", {0.9f, 0, 1.15f}, 6},
+    };
+    const Vec3 origin{0, 0.5f, 0};
+    physics.beginRayFan(origin, 6.0f, {0, 0, 1}, 45, kAllLayers);
+    int hits = 0;
+    for (const Ray& r : rays) {
+        auto fan = physics.fanRaycast(r.dir, r.length);
+        auto single = physics.raycast(origin, r.dir, r.length, kAllLayers);
+        ASSERT_EQ(bool(fan), bool(single)) << r.name;
+        expectSameDistance(r.dir, r.length, fan);
+        if (!fan) continue;
+        ++hits;
+        EXPECT_EQ(fan->body, single->body) << r.name;
+        EXPECT_EQ(fan->distance, single->distance) << r.name;
+        EXPECT_EQ(fan->point, single->point) << r.name;
+        EXPECT_EQ(fan->normal, single->normal) << r.name;
+    }
+    EXPECT_EQ(hits, 3) << "the box ahead, past the reach and behind the cone";
 }
 
 TEST_F(RayFanTest, AMeshColliderInReachFallsBackToRayCasts) {
@@ -150,6 +200,7 @@ TEST_F(RayFanTest, FansOfManyCollidersGiveTheSingleRaysAnswersToTheBit) {
                 auto fan = physics.fanRaycast(dir, 6.0f);
                 auto single = physics.raycast(f.origin, dir, 6.0f, kAllLayers);
                 ASSERT_EQ(bool(fan), bool(single)) << f.name << " at " << deg << " degrees, climb " << climb;
+                expectSameDistance(dir, 6.0f, fan);
                 if (!fan) continue;
                 ++hits;
                 EXPECT_EQ(fan->body, single->body) << f.name << " " << deg << " " << climb;

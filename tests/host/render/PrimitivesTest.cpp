@@ -159,6 +159,40 @@ TEST(Primitives, FanFacesUpForAClockwiseSweepAndReusesStorage) {
     EXPECT_EQ(fan.vertexCount(), 0u) << "one rim point makes no triangle";
 }
 
+// A FanMesh keeps its indices and uvs while the rim's count stays: every build, of the same count
+// with other points, of another count, of too few points or after a clear, equals fan() afresh.
+TEST(Primitives, AFanMeshRebuiltFrameAfterFrameEqualsAFreshFan) {
+    auto rimOf = [](int points, float turn) {
+        std::vector<Vec3> rim;
+        for (int k = 0; k < points; ++k) {
+            const float a = (static_cast<float>(k * 5 - 45) + turn) * kDeg2Rad;
+            rim.push_back({std::sin(a) * 2.5f, 0.05f * static_cast<float>(k % 2), std::cos(a) * 2.5f});
+        }
+        return rim;
+    };
+    struct Build {
+        int points;
+        float turn;
+        bool clearFirst;
+    } builds[] = {{30, 0, false}, {30, 7, false}, {5, 0, false}, {5, -3, false}, {12, 1, false},
+                  {1, 0, false},  {12, 2, false}, {12, 2, true}, {40, 9, false}};
+    Primitives::FanMesh reused;
+    for (const Build& b : builds) {
+        const std::vector<Vec3> rim = rimOf(b.points, b.turn);
+        if (b.clearFirst) {
+            reused.clear();
+            EXPECT_EQ(reused.mesh().vertexCount(), 0u);
+        }
+        reused.build({0.1f, 0, 0.3f}, rim);
+        MeshData fresh;
+        Primitives::fan({0.1f, 0, 0.3f}, rim, fresh);
+        EXPECT_EQ(reused.mesh().positions, fresh.positions) << b.points << " turned " << b.turn;
+        EXPECT_EQ(reused.mesh().normals, fresh.normals) << b.points << " turned " << b.turn;
+        EXPECT_EQ(reused.mesh().uvs, fresh.uvs) << b.points << " turned " << b.turn;
+        EXPECT_EQ(reused.mesh().indices, fresh.indices) << b.points << " turned " << b.turn;
+    }
+}
+
 // A fan rebuilt in storage that held a larger or a smaller one is the fan built afresh, with
 // triangle k = (apex, rim[k], rim[k + 1]) and uv.x running 0..1 along the rim.
 TEST(Primitives, FanRebuiltInUsedStorageEqualsAFreshOne) {
