@@ -44,6 +44,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return true;
 }
 
+bool PairFilter::pairsWithQuiet(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return (object->getUserIndex2() & (CategoryDynamic | CategoryTrigger)) || reportsContacts(object);
+}
+
 void SteppedWorld::updateAabbs() {
     // Bullet's own loop, in its order, less the bodies that only move by being placed.
     for (int i = 0; i < m_collisionObjects.size(); ++i) {

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -112,6 +113,42 @@ inline bool reportsContacts(const btCollisionObject* object) {
 // layer's matrix row).
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    // Whether a pair of `proxy` with a quiet proxy (static, or kinematic or a character that reports
+    // no contacts) may pass: it is dynamic or a trigger, or reports contacts. Every pair of two
+    // quiet proxies is dropped.
+    static bool pairsWithQuiet(const btBroadphaseProxy* proxy);
+};
+
+// Bullet's tree broadphase, keeping its trees the same way, but whose pair finding passes over the
+// pairs of subtrees holding only quiet proxies (PairFilter::pairsWithQuiet): the same pairs, met in
+// the same order, minus those the filter would drop. A crowd of characters and kinematic colliders
+// on a floor overlaps in hundreds of such pairs, and pairs with something in a few dozen.
+struct PairingBroadphase : btDbvtBroadphase {
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // After the body of `proxy` began or stopped reporting contacts.
+    void refreshPairing(btBroadphaseProxy* proxy);
+
+private:
+    using NodePair = std::pair<const btDbvtNode*, const btDbvtNode*>;
+    void migrateResting();
+    void markPairing();
+    bool marked(const btDbvtNode* node) const;
+    void findPairs(const btDbvtNode* root0, const btDbvtNode* root1);
+    int countSkippedPairs(int limit);
+    void cleanUp(btDispatcher* dispatcher);
+
+    std::vector<btDbvtProxy*> _pairing;  // the proxies for which pairsWithQuiet holds
+    // The tree nodes with a pairing proxy at or below them, in an open-addressed table of a power
+    // of two slots (null: free), rebuilt by each pair finding; `_used` lists the slots taken.
+    std::vector<const btDbvtNode*> _marks;
+    std::vector<std::uint32_t> _used;
+    std::vector<NodePair> _stack;
+    std::vector<NodePair> _skipped;  // node pairs passed over by the last walk
+    std::vector<NodePair> _countStack;
 };
 
 // The dynamics world, except that a step refreshes the bounds of dynamic bodies only: every other
@@ -164,7 +201,7 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration configuration{collisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    PairingBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btGhostPairCallback ghostPairs;
