@@ -197,15 +197,20 @@ void PhysicsWorld::setGravity(Vec3 g) {
 Vec3 PhysicsWorld::gravity() const { return _impl->gravity; }
 
 void PhysicsWorld::step(float dt) {
+    // Contacts report the velocities the bodies met with, not those the solver left them.
+    _impl->steppedBodies.clear();
+    for (std::size_t i = 0; i < _impl->slots.size(); ++i) {
+        const Slot& slot = _impl->slots[i];
+        if (BodyRecord* r = slot.body.get(); r && r->motion == MotionType::Dynamic && r->rigid()) {
+            r->stepVelocity = fromBt(r->rigid()->getLinearVelocity());
+            _impl->steppedBodies.push_back({{std::uint32_t(i), slot.generation}, r->userData});
+        }
+    }
     if (!(dt > 0.0f)) {
         Log::warning(fmt::format("[PhysicsWorld] step: time step {} is not positive; nothing simulated", dt));
         _impl->events.clear();
         return;
     }
-    // Contacts report the velocities the bodies met with, not those the solver left them.
-    for (auto& slot : _impl->slots)
-        if (BodyRecord* r = slot.body.get(); r && r->motion == MotionType::Dynamic && r->rigid())
-            r->stepVelocity = fromBt(r->rigid()->getLinearVelocity());
     // The shared table may have changed without this world's knowing: pairs follow the matrix.
     _impl->refilterIfChanged(false);
     // maxSubSteps 0: one step of exactly dt, no interpolation.
@@ -215,6 +220,8 @@ void PhysicsWorld::step(float dt) {
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::contacts() const { return _impl->events; }
+
+const std::vector<SteppedBody>& PhysicsWorld::steppedBodies() const { return _impl->steppedBodies; }
 
 StepStats PhysicsWorld::stepStats() const {
     StepStats s;

@@ -216,6 +216,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeSlots;
     std::size_t bodyCount = 0;
     std::uint64_t steps = 0;  // steps run so far
+    std::vector<SteppedBody> steppedBodies;
 
     // Contacts: the touching pairs after the previous and the current step, sorted; the events.
     std::vector<PairRecord> previousPairs, currentPairs;
