@@ -62,6 +62,24 @@ void PairingBroadphase::refreshPairing(btBroadphaseProxy* proxy) {
     if (PairFilter::pairsWithQuiet(proxy)) _pairing.push_back(own);
 }
 
+void PairingBroadphase::setUnchangedAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
+                                         const btVector3& aabbMax, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    // A resting proxy goes back to the moving tree.
+    if (proxy->stage == STAGECOUNT) {
+        setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    // A moving proxy's leaf holds its bounds, so setAabb would find them within the leaf and only
+    // count the call and put the proxy at the head of this stage's list.
+    ++m_updates_call;
+    unlink(proxy, m_stageRoots[proxy->stage]);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    proxy->stage = m_stageCurrent;
+    pushFront(proxy, m_stageRoots[m_stageCurrent]);
+}
+
 void PairingBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // Pairs found at every bounds update instead: nothing is left to find here.
     if (!m_deferedcollide) {

@@ -3,6 +3,8 @@
 // leaves out sub-stepping, motion states, constraints and continuous collision.
 #include "host/physics/BulletWorld.h"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "host/core/Log.h"
@@ -144,6 +146,31 @@ void PhysicsWorld::Impl::addToWorld(BodyRecord& r) {
         world.addCollisionObject(r.object.get(), group, mask);
     }
     r.inWorld = true;
+}
+
+void PhysicsWorld::Impl::updateBounds(BodyRecord& r) {
+    btCollisionObject* object = r.object.get();
+    // A dynamic body's bounds also hold its previous pose: Bullet's own refresh.
+    if (object->getInternalType() == btCollisionObject::CO_RIGID_BODY && !object->isStaticOrKinematicObject()) {
+        world.updateSingleAabb(object);
+        return;
+    }
+    // The rest of updateSingleAabb: the shape's bounds, grown by the contact threshold.
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    auto sameBits = [](const btVector3& a, const btVector3& b) {
+        return std::memcmp(&a, &b, 3 * sizeof(btScalar)) == 0;
+    };
+    if (sameBits(lo, proxy->m_aabbMin) && sameBits(hi, proxy->m_aabbMax))
+        broadphase.setUnchangedAabb(proxy, lo, hi, &dispatcher);
+    else if (object->isStaticObject() || (hi - lo).length2() < btScalar(1e12))
+        broadphase.setAabb(proxy, lo, hi, &dispatcher);
+    else
+        world.updateSingleAabb(object);  // and its handling of absurd bounds
 }
 
 void PhysicsWorld::Impl::wakeTouching(const BodyRecord& r) {

@@ -131,6 +131,11 @@ struct PairingBroadphase : btDbvtBroadphase {
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     // After the body of `proxy` began or stopped reporting contacts.
     void refreshPairing(btBroadphaseProxy* proxy);
+    // setAabb for bounds equal to the proxy's own to the bit (a body placed where it is, or a
+    // character turned in place), which leave its tree leaf as it is: the proxy counts as moved in
+    // this stage, as setAabb would have it, without setAabb's tree tests.
+    void setUnchangedAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                          btDispatcher* dispatcher);
 
 private:
     using NodePair = std::pair<const btDbvtNode*, const btDbvtNode*>;
@@ -264,6 +269,9 @@ struct PhysicsWorld::Impl {
     BodyId allocate(std::unique_ptr<BodyRecord> record);
     void addToWorld(BodyRecord& r);
     void removeFromWorld(BodyRecord& r);
+    // btCollisionWorld::updateSingleAabb for `r`, in the world: bounds that come out as the
+    // broadphase has them already (to the bit) skip its tree update.
+    void updateBounds(BodyRecord& r);
     // Wakes the dynamic bodies touching `r` after the last step (they may be asleep on it).
     void wakeTouching(const BodyRecord& r);
     // Re-inserts every body when the matrix changed since they were filtered (or when forced).

@@ -1,6 +1,7 @@
 // The world's broadphase against Bullet's own, fed the same proxies and moves: after every step both
 // pair caches hold the same pairs in the same order (the order feeds the narrow phase and the
-// solver), while bodies move, rest, teleport, leave, join and start or stop reporting contacts.
+// solver), while bodies move, rest, teleport, are placed where they are, leave, join and start or
+// stop reporting contacts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -101,6 +102,13 @@ protected:
         _pairing.setAabb(b.pairing, lo, hi, nullptr);
     }
 
+    // Placed where it is: Bullet's setAabb, and the pairing broadphase's shortcut for it.
+    void placeAgain(Body& b) {
+        const btVector3 lo = b.centre - b.half, hi = b.centre + b.half;
+        _plain.setAabb(b.plain, lo, hi, nullptr);
+        _pairing.setUnchangedAabb(b.pairing, lo, hi, nullptr);
+    }
+
     // The pairs of a cache in order, by body index.
     std::string pairsOf(btDbvtBroadphase& broadphase) {
         std::string out;
@@ -143,8 +151,8 @@ TEST_P(PairingBroadphaseTest, FindsBulletsPairsInBulletsOrder) {
                 }
                 continue;
             }
-            // Some bodies rest for a while (Bullet moves them to its resting tree), some teleport,
-            // a few leave the world or change whether they report contacts.
+            // Some bodies rest for a while (Bullet moves them to its resting tree), some teleport or
+            // are placed where they are, a few leave the world or change whether they report.
             if (r < 2) {
                 leave(b);
             } else if (r < 4 && scene.pairingShare > 0) {
@@ -152,6 +160,8 @@ TEST_P(PairingBroadphaseTest, FindsBulletsPairsInBulletsOrder) {
                 _pairing.refreshPairing(b.pairing);
             } else if (r < 6 && b.moves) {
                 move(b, {anywhere(_random), b.centre.y(), anywhere(_random)});
+            } else if (r < 12) {
+                placeAgain(b);
             } else if (b.moves && (frame / 20 + r) % 3 != 0) {
                 move(b, b.centre + btVector3(step(_random), 0, step(_random)));
             }
