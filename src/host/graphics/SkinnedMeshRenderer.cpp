@@ -40,7 +40,27 @@ Mat4 localMatrix(const Transform& t) {
     return o;
 }
 
+// Mat4's product, to the bit, worked out here where it inlines: a column of the result at a time,
+// the four rows side by side in one vector (element-wise multiplies and adds, as Mat4 does them
+// one row after another in the same order).
+using Column = float __attribute__((vector_size(16)));
+Mat4 times(const Mat4& a, const Mat4& b) {
+    Column k[4];
+    std::memcpy(k, a.m, sizeof k);
+    Mat4 r;
+    for (int c = 0; c < 4; ++c) {
+        const Column s = Column{} + k[0] * b.m[c][0] + k[1] * b.m[c][1] + k[2] * b.m[c][2] + k[3] * b.m[c][3];
+        std::memcpy(r.m[c], &s, sizeof s);
+    }
+    return r;
+}
+
 bool sameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+// How updateSlots found a bone's pose, and so what it was worked out from: nothing (no bone, the
+// renderer's own object), the bone's local values (a bone right below the renderer), those and
+// the renderer's (a bone beside a renderer unmoved on their parent), or a walk up the hierarchy.
+enum BoneKind : std::uint8_t { kNoBone, kSelf, kBelow, kBeside, kWalked };
 
 // True when the upper 3 x 3 has unit columns: normals keep their length and need no normalising.
 bool keepsLength(const Mat4& m) {
@@ -52,31 +72,37 @@ bool keepsLength(const Mat4& m) {
 }
 
 // Vertices that follow one bone rigidly: positions through `m`, normals through its upper 3 x 3
-// (normalised again only when it scales). The matrix in locals and the arrays unaliased, so the
-// loops keep everything in registers and vectorise. On x86-64 an AVX2 build of the loops is picked
-// at load time where the processor has it: the same multiplies and adds in the same order (no
-// fused multiply-add), so the vertices come out the same to the bit either way.
+// in the same pass, so the matrix is set up once for both (normals are normalised again only when
+// it scales). The matrix in locals and the arrays unaliased, so the loop keeps everything in
+// registers and vectorises. On x86-64 an AVX2 build of the loops is picked at load time where the
+// processor has it: the same multiplies and adds in the same order (no fused multiply-add), so the
+// vertices come out the same to the bit either way.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void skinRigid(const Mat4& m, const Vec3* __restrict from, Vec3* __restrict to, const Vec3* __restrict nf,
-               Vec3* __restrict nt, std::uint32_t count) {
+void skinRigid(const Mat4& m, bool unitColumns, const Vec3* __restrict from, Vec3* __restrict to,
+               const Vec3* __restrict nf, Vec3* __restrict nt, std::uint32_t count) {
     const float a00 = m.m[0][0], a01 = m.m[0][1], a02 = m.m[0][2];
     const float a10 = m.m[1][0], a11 = m.m[1][1], a12 = m.m[1][2];
     const float a20 = m.m[2][0], a21 = m.m[2][1], a22 = m.m[2][2];
     const float t0 = m.m[3][0], t1 = m.m[3][1], t2 = m.m[3][2];
+    if (!nf) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const Vec3 p = from[i];
+            to[i] = {a00 * p.x + a10 * p.y + a20 * p.z + t0, a01 * p.x + a11 * p.y + a21 * p.z + t1,
+                     a02 * p.x + a12 * p.y + a22 * p.z + t2};
+        }
+        return;
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         const Vec3 p = from[i];
+        const Vec3 n = nf[i];
         to[i] = {a00 * p.x + a10 * p.y + a20 * p.z + t0, a01 * p.x + a11 * p.y + a21 * p.z + t1,
                  a02 * p.x + a12 * p.y + a22 * p.z + t2};
-    }
-    if (!nf) return;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const Vec3 n = nf[i];
         nt[i] = {a00 * n.x + a10 * n.y + a20 * n.z, a01 * n.x + a11 * n.y + a21 * n.z,
                  a02 * n.x + a12 * n.y + a22 * n.z};
     }
-    if (!keepsLength(m))
+    if (!unitColumns)
         for (std::uint32_t i = 0; i < count; ++i) nt[i] = nt[i].normalized();
 }
 
@@ -188,7 +214,7 @@ void SkinnedMeshRenderer::skinMatrices(std::vector<Mat4>& out) const {
         else if (bone == self)
             out[i] = bind;  // the renderer's own object: its pose in its own space is the identity
         else if (bone->parent() == self || (selfAtParent && bone->parent() == selfParent))
-            out[i] = localMatrix(*bone) * bind;
+            out[i] = times(localMatrix(*bone), bind);
         else
             out[i] = poseInRenderer(*bone) * bind;
     }
@@ -253,12 +279,11 @@ void SkinnedMeshRenderer::prepare() {
         else
             _spans.push_back({static_cast<std::uint32_t>(v), 1, bone});
     }
-    _skin.assign(_bones.size(), Mat4::identity());
-    _nextSkin.assign(_bones.size(), Mat4::identity());
-    _boneMoved.assign(_bones.size(), 1);
+    _slots.assign(_bones.size(), BoneSlot{});
+    for (std::size_t i = 0; i < _slots.size() && i < _bindposes.size(); ++i) _slots[i].bind = _bindposes[i];
 }
 
-void SkinnedMeshRenderer::skinBlended(std::uint32_t v, const std::vector<Mat4>& skin) {
+void SkinnedMeshRenderer::skinBlended(std::uint32_t v) {
     const MeshData& rest = *_sharedMesh;
     const BoneWeight& bw = _boneWeights[v];
     const bool hasNormal = v < rest.normals.size();
@@ -266,35 +291,81 @@ void SkinnedMeshRenderer::skinBlended(std::uint32_t v, const std::vector<Mat4>& 
     for (int k = 0; k < 4; ++k) {
         float w = bw.weights[std::size_t(k)];
         std::size_t b = bw.bones[std::size_t(k)];
-        if (w == 0.0f || b >= skin.size()) continue;
-        p += skin[b].multiplyPoint(rest.positions[v]) * w;
-        if (hasNormal) n += skin[b].multiplyVector(rest.normals[v]) * w;
+        if (w == 0.0f || b >= _slots.size()) continue;
+        const Mat4& skin = _slots[b].skin;
+        p += skin.multiplyPoint(rest.positions[v]) * w;
+        if (hasNormal) n += skin.multiplyVector(rest.normals[v]) * w;
     }
     _skinned.positions[v] = p;
     if (hasNormal) _skinned.normals[v] = n.normalized();
 }
 
+// What skinMatrices works out, bone by bone, but only for the bones where something it is worked
+// out from changed: a pose found from local values stays as it was while none of those values has
+// taken a tick of the world's change clock (a change of a transform's parent ticks it too).
+bool SkinnedMeshRenderer::updateSlots() {
+    const Transform* self = &transform();
+    const std::uint64_t selfStamp = self->localChangeStamp();
+    const bool selfStill = _skinnedOnce && selfStamp == _selfStamp;
+    _selfStamp = selfStamp;
+    const Transform* selfParent = self->parent();
+    const bool selfAtParent = selfParent && self->localPosition() == Vec3::zero() &&
+                              self->localRotation() == Quat::identity() && self->localScale() == Vec3::one();
+    bool anyMoved = false;
+    for (std::size_t i = 0; i < _slots.size(); ++i) {
+        BoneSlot& slot = _slots[i];
+        const Transform* bone = _bones[i].get();
+        if (_skinnedOnce && bone == slot.bone) {
+            const bool still = slot.kind == kNoBone || slot.kind == kSelf ||
+                               ((slot.kind == kBelow || (slot.kind == kBeside && selfStill)) &&
+                                bone->localChangeStamp() == slot.stamp);
+            if (still) {
+                slot.moved = false;
+                continue;
+            }
+        }
+        Mat4 skin;
+        if (!bone) {
+            slot.kind = kNoBone;
+        } else if (bone == self) {
+            skin = slot.bind;
+            slot.kind = kSelf;
+        } else if (bone->parent() == self) {
+            skin = times(localMatrix(*bone), slot.bind);
+            slot.kind = kBelow;
+        } else if (selfAtParent && bone->parent() == selfParent) {
+            skin = times(localMatrix(*bone), slot.bind);
+            slot.kind = kBeside;
+        } else {
+            skin = poseInRenderer(*bone) * slot.bind;
+            slot.kind = kWalked;
+        }
+        slot.bone = bone;
+        slot.stamp = bone ? bone->localChangeStamp() : 0;
+        slot.moved = !_skinnedOnce || !sameMatrix(skin, slot.skin);
+        if (!slot.moved) continue;
+        slot.skin = skin;
+        slot.keepsLength = keepsLength(skin);
+        anyMoved = true;
+    }
+    return anyMoved;
+}
+
 bool SkinnedMeshRenderer::updateSkin() {
     if (!_prepared) prepare();
     if (!_sharedMesh) return false;
-    skinMatrices(_nextSkin);
-    bool anyMoved = false;
-    for (std::size_t b = 0; b < _nextSkin.size(); ++b) {
-        _boneMoved[b] = !_skinnedOnce || !sameMatrix(_nextSkin[b], _skin[b]);
-        anyMoved = anyMoved || _boneMoved[b];
-    }
-    if (!anyMoved) return false;
+    if (!updateSlots()) return false;
 
     const MeshData& rest = *_sharedMesh;
     const bool normals = !rest.normals.empty();
     for (const Span& s : _spans) {
-        if (!_boneMoved[s.bone]) continue;
-        skinRigid(_nextSkin[s.bone], rest.positions.data() + s.first, _skinned.positions.data() + s.first,
+        const BoneSlot& slot = _slots[s.bone];
+        if (!slot.moved) continue;
+        skinRigid(slot.skin, slot.keepsLength, rest.positions.data() + s.first, _skinned.positions.data() + s.first,
                   normals ? rest.normals.data() + s.first : nullptr,
                   normals ? _skinned.normals.data() + s.first : nullptr, s.count);
     }
-    for (std::uint32_t v : _blended) skinBlended(v, _nextSkin);
-    _skin.swap(_nextSkin);
+    for (std::uint32_t v : _blended) skinBlended(v);
     _skinnedOnce = true;
     ++_skinVersion;
     return true;

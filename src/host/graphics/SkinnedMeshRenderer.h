@@ -92,29 +92,44 @@ private:
         std::uint16_t bone = 0;
     };
 
+    // A bone's part in updateSkin; a body's slots lie side by side.
+    struct BoneSlot {
+        Mat4 skin;  // the bone's pose in the renderer's space times its bind pose
+        Mat4 bind;
+        const Transform* bone = nullptr;  // the bone `skin` was worked out for
+        std::uint64_t stamp = 0;          // its localChangeStamp() then
+        std::uint8_t kind = 0;            // how the pose was found (see SkinnedMeshRenderer.cpp)
+        bool keepsLength = true;          // the upper 3 x 3 of `skin` has unit columns
+        bool moved = true;                // `skin` changed in the last update
+    };
+
     // The bone's pose in the renderer's space. Taken through the local matrices below the nearest
     // shared ancestor, so it does not change (by so much as a bit) when the whole character moves.
     Mat4 poseInRenderer(const Transform& bone) const;
     void skinMatrices(std::vector<Mat4>& out) const;
+    // Brings every slot up to the current pose; true when any skin matrix changed.
+    bool updateSlots();
     void prepare();
-    void skinBlended(std::uint32_t v, const std::vector<Mat4>& skin);
+    void skinBlended(std::uint32_t v);
 
+    // What every frame's culling and skinning reads comes first, side by side (a crowd's renderers
+    // are visited one after another, each from a cold cache); then the binding and the rest.
     std::shared_ptr<const MeshData> _sharedMesh;
-    std::vector<Ref<Transform>> _bones;
-    std::vector<Mat4> _bindposes;
-    std::vector<BoneWeight> _boneWeights;
-
+    Bounds _restBounds;
     // Run-time state of updateSkin(), rebuilt by prepare() after any change of the binding.
     bool _prepared = false;
     bool _skinnedOnce = false;
+    std::uint64_t _selfStamp = 0;  // the renderer's transform's localChangeStamp() at the last update
+    std::uint64_t _skinVersion = 0;
+    std::vector<BoneSlot> _slots;  // one per bone
+    std::vector<Ref<Transform>> _bones;
     std::vector<Span> _spans;
     std::vector<std::uint32_t> _blended;
-    std::vector<Mat4> _skin, _nextSkin;
-    std::vector<std::uint8_t> _boneMoved;
     MeshData _skinned;
-    std::uint64_t _skinVersion = 0;
     std::uint64_t _layoutVersion = 0;
-    Bounds _restBounds;
+
+    std::vector<Mat4> _bindposes;
+    std::vector<BoneWeight> _boneWeights;
 
     BOOST_DESCRIBE_CLASS(SkinnedMeshRenderer, (), (_material, _parts), (), (_bones))
 };

@@ -77,14 +77,19 @@ int SkinnedMeshes::skinVisible(const CameraData& camera, float aspect) {
     int skinned = 0;
     // A body's second renderer usually hangs right below its first (or on the same object), and
     // the list is in creation order: the previous renderer's matrix is then the head of this one's
-    // chain, and the product below is the very one localToWorldMatrix would work out.
+    // chain, and the product below is the very one localToWorldMatrix would work out. One at its
+    // parent's origin, unturned and unscaled, takes the parent's matrix as it is: the product by
+    // the identity differs from it at most in the sign of a zero, which the test cannot tell.
     const Transform* previous = nullptr;
     Mat4 previousModel;
     for (SkinnedMeshRenderer* r : _renderers) {
         if (!r->sharedMesh()) continue;
         const Transform& t = r->transform();
-        const Mat4 model = &t == previous ? previousModel
-                           : previous && t.parent() == previous
+        const bool belowPrevious = previous && t.parent() == previous;
+        const Mat4 model = &t == previous || (belowPrevious && t.localPosition() == Vec3::zero() &&
+                                              t.localRotation() == Quat::identity() && t.localScale() == Vec3::one())
+                               ? previousModel
+                           : belowPrevious
                                ? previousModel * Mat4::trs(t.localPosition(), t.localRotation(), t.localScale())
                                : t.localToWorldMatrix();
         previous = &t;

@@ -70,6 +70,10 @@ public:
         return false;
     }
 
+    // The reading of World::changeStamp() at this transform's own last change (local values or
+    // parent; its ancestors' changes not included).
+    std::uint64_t localChangeStamp() const { return _changedAt; }
+
     Transform* parent() const { return _parent; }
     // Reparents; with worldPositionStays the world pose is kept, otherwise the local values are.
     void setParent(Transform* parent, bool worldPositionStays = true);

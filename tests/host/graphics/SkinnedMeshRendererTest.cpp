@@ -123,6 +123,17 @@ TEST_F(TwoBoneLimb, ADestroyedBoneHoldsItsBindPose) {
     expectNear(renderer->skinnedMesh().positions[4], {0, -2, 0}, "forearm tip");
 }
 
+// Destroyed after it was skinned, the bone's vertices go back to where its bind pose has them.
+TEST_F(TwoBoneLimb, ABoneDestroyedAfterASkinLeavesItsBindPose) {
+    lower->setLocalEulerAngles({90, 0, 0});
+    ASSERT_TRUE(renderer->updateSkin());
+    expectNear(renderer->skinnedMesh().positions[4], {0, -1, -1}, "forearm tip bent");
+    world().destroyImmediate(&lower->gameObject());
+    EXPECT_TRUE(renderer->updateSkin());
+    expectNear(renderer->skinnedMesh().positions[4], {0, -2, 0}, "forearm tip at rest");
+    expectNear(renderer->skinnedMesh().positions[1], {0.2f, -0.5f, 0}, "upper arm");
+}
+
 // A renderer on its own object beside the bones (a second material over the same skeleton) sees
 // the same pose as one on the bones' parent.
 TEST_F(TwoBoneLimb, ARendererBesideTheBonesSeesTheSamePose) {
@@ -140,6 +151,84 @@ TEST_F(TwoBoneLimb, ARendererBesideTheBonesSeesTheSamePose) {
                    "vertex " + std::to_string(v));
     character->transform().setPosition({9, 0, 9});
     EXPECT_FALSE(second->updateSkin()) << "moving the character does not skin a sibling renderer again";
+}
+
+// A skinned pose is kept while nothing it is worked out from changed; each case changes one such
+// thing after the first skin (of the limb's renderer, or of a second renderer beside the bones)
+// and expects the drawn pose to follow, as the baked one does, or to be kept when the change left
+// every bone where it was.
+struct PoseChange {
+    const char* name;
+    bool besideRenderer;  // the second renderer, on its own object beside the bones
+    bool skinnedAgain;
+    void (*change)(Transform& character, Transform& trim, Transform& upper, Transform& lower);
+};
+
+const PoseChange kPoseChanges[] = {
+    // The lower bone's own values are untouched: it follows its parent.
+    {"ParentOfADeeperBoneTurns", false, true,
+     [](Transform&, Transform&, Transform& upper, Transform&) {
+         upper.setLocalEulerAngles({0, 0, 90});
+     }},
+    {"BoneSetToTheValuesItHas", false, false,
+     [](Transform&, Transform&, Transform& upper, Transform&) {
+         upper.setLocalRotation(upper.localRotation());
+         upper.setLocalPosition(upper.localPosition());
+     }},
+    // Its local values kept, the lower bone now hangs from the character, not the turned arm.
+    {"BoneMovedToAnotherParent", false, true,
+     [](Transform& character, Transform&, Transform&, Transform& lower) { lower.setParent(&character, false); }},
+    {"CharacterWalksAway", true, false,
+     [](Transform& character, Transform&, Transform&, Transform&) {
+         character.setPosition({7, 0, -3});
+     }},
+    // The bones stay, but the renderer they were posed beside moves off their parent.
+    {"RendererBesideTheBonesMoves", true, true,
+     [](Transform&, Transform& trim, Transform&, Transform&) {
+         trim.setLocalPosition({0, 0.5f, 0});
+     }},
+    {"RendererBesideTheBonesTurns", true, true,
+     [](Transform&, Transform& trim, Transform&, Transform&) {
+         trim.setLocalEulerAngles({0, 90, 0});
+     }},
+    {"UpperBoneBesideTheRendererTurns", true, true,
+     [](Transform&, Transform&, Transform& upper, Transform&) {
+         upper.setLocalEulerAngles({90, 0, 0});
+     }},
+};
+
+TEST_F(TwoBoneLimb, ThePoseFollowsEveryChangeItDependsOn) {
+    for (const PoseChange& c : kPoseChanges) {
+        SCOPED_TRACE(c.name);
+        upper->setLocalEulerAngles({0, 0, 45});
+        lower->setParent(upper, false);
+        lower->setLocalPosition({0, -1, 0});
+        lower->setLocalRotation(Quat::identity());
+        GameObject* trim = make("Trim", &character->transform());
+        auto* second = trim->addComponent<SkinnedMeshRenderer>();
+        second->setSharedMesh(renderer->sharedMesh());
+        second->bones() = {upper, lower};
+        second->boneWeights() = renderer->boneWeights();
+        second->bindCurrentPose();
+        renderer->bindCurrentPose();  // bound afresh, so its first skin comes next
+        SkinnedMeshRenderer* r = c.besideRenderer ? second : renderer;
+        ASSERT_TRUE(r->updateSkin());
+        const MeshData before = r->skinnedMesh();
+
+        c.change(character->transform(), trim->transform(), *upper, *lower);
+        EXPECT_EQ(r->updateSkin(), c.skinnedAgain);
+        MeshData baked;
+        r->bakeMesh(baked);
+        bool moved = false;
+        for (std::size_t v = 0; v < 6; ++v) {
+            expectNear(r->skinnedMesh().positions[v], baked.positions[v], "vertex " + std::to_string(v));
+            expectNear(r->skinnedMesh().normals[v], baked.normals[v], "normal " + std::to_string(v));
+            moved = moved || (r->skinnedMesh().positions[v] - before.positions[v]).magnitude() > 1e-3f;
+        }
+        EXPECT_EQ(moved, c.skinnedAgain);
+        EXPECT_FALSE(r->updateSkin()) << "nothing changed since";
+        world().destroyImmediate(trim);
+    }
 }
 
 class PartsBody : public testing_support::HeadlessWorld {};
