@@ -134,7 +134,7 @@ void PhysicsWorld::setPose(BodyId id, Vec3 position, Quat rotation) {
         if (rb && r->motion == MotionType::Static) _impl->wakeTouching(*r);
     }
     // Queries between steps read the broadphase bounds.
-    if (r->inWorld) _impl->world.updateSingleAabb(r->object.get());
+    if (r->inWorld) _impl->updateBounds(*r);
 }
 
 void PhysicsWorld::Impl::rebuildShape(BodyRecord& r) {

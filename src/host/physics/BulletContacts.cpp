@@ -166,6 +166,7 @@ void PhysicsWorld::setReportsContacts(BodyId id, bool reports) {
     if (!r || r->reportsContacts == reports) return;
     r->reportsContacts = reports;
     if (!r->inWorld) return;
+    _impl->broadphase.refreshPairing(r->object->getBroadphaseHandle());
     if (reports)
         _impl->admitPairs(*r);
     else

@@ -3,6 +3,8 @@
 // leaves out sub-stepping, motion states, constraints and continuous collision.
 #include "host/physics/BulletWorld.h"
 
+#include <cstring>
+
 #include <fmt/format.h>
 
 #include "host/core/Log.h"
@@ -42,6 +44,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
         return reportsContacts(static_cast<const btCollisionObject*>(p0->m_clientObject)) ||
                reportsContacts(static_cast<const btCollisionObject*>(p1->m_clientObject));
     return true;
+}
+
+bool PairFilter::pairsWithQuiet(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return (object->getUserIndex2() & (CategoryDynamic | CategoryTrigger)) || reportsContacts(object);
 }
 
 void SteppedWorld::updateAabbs() {
@@ -141,6 +148,31 @@ void PhysicsWorld::Impl::addToWorld(BodyRecord& r) {
     r.inWorld = true;
 }
 
+void PhysicsWorld::Impl::updateBounds(BodyRecord& r) {
+    btCollisionObject* object = r.object.get();
+    // A dynamic body's bounds also hold its previous pose: Bullet's own refresh.
+    if (object->getInternalType() == btCollisionObject::CO_RIGID_BODY && !object->isStaticOrKinematicObject()) {
+        world.updateSingleAabb(object);
+        return;
+    }
+    // The rest of updateSingleAabb: the shape's bounds, grown by the contact threshold.
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    auto sameBits = [](const btVector3& a, const btVector3& b) {
+        return std::memcmp(&a, &b, 3 * sizeof(btScalar)) == 0;
+    };
+    if (sameBits(lo, proxy->m_aabbMin) && sameBits(hi, proxy->m_aabbMax))
+        broadphase.setUnchangedAabb(proxy, lo, hi, &dispatcher);
+    else if (object->isStaticObject() || (hi - lo).length2() < btScalar(1e12))
+        broadphase.setAabb(proxy, lo, hi, &dispatcher);
+    else
+        world.updateSingleAabb(object);  // and its handling of absurd bounds
+}
+
 void PhysicsWorld::Impl::wakeTouching(const BodyRecord& r) {
     const BodyId id = idOf(r.object.get());
     for (const PairRecord& pair : previousPairs) {
@@ -192,15 +224,20 @@ void PhysicsWorld::setGravity(Vec3 g) {
 Vec3 PhysicsWorld::gravity() const { return _impl->gravity; }
 
 void PhysicsWorld::step(float dt) {
+    // Contacts report the velocities the bodies met with, not those the solver left them.
+    _impl->steppedBodies.clear();
+    for (std::size_t i = 0; i < _impl->slots.size(); ++i) {
+        const Slot& slot = _impl->slots[i];
+        if (BodyRecord* r = slot.body.get(); r && r->motion == MotionType::Dynamic && r->rigid()) {
+            r->stepVelocity = fromBt(r->rigid()->getLinearVelocity());
+            _impl->steppedBodies.push_back({{std::uint32_t(i), slot.generation}, r->userData});
+        }
+    }
     if (!(dt > 0.0f)) {
         Log::warning(fmt::format("[PhysicsWorld] step: time step {} is not positive; nothing simulated", dt));
         _impl->events.clear();
         return;
     }
-    // Contacts report the velocities the bodies met with, not those the solver left them.
-    for (auto& slot : _impl->slots)
-        if (BodyRecord* r = slot.body.get(); r && r->motion == MotionType::Dynamic && r->rigid())
-            r->stepVelocity = fromBt(r->rigid()->getLinearVelocity());
     // The shared table may have changed without this world's knowing: pairs follow the matrix.
     _impl->refilterIfChanged(false);
     // maxSubSteps 0: one step of exactly dt, no interpolation.
@@ -210,6 +247,8 @@ void PhysicsWorld::step(float dt) {
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::contacts() const { return _impl->events; }
+
+const std::vector<SteppedBody>& PhysicsWorld::steppedBodies() const { return _impl->steppedBodies; }
 
 StepStats PhysicsWorld::stepStats() const {
     StepStats s;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -158,6 +159,47 @@ inline bool reportsContacts(const btCollisionObject* object) {
 // layer's matrix row).
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    // Whether a pair of `proxy` with a quiet proxy (static, or kinematic or a character that reports
+    // no contacts) may pass: it is dynamic or a trigger, or reports contacts. Every pair of two
+    // quiet proxies is dropped.
+    static bool pairsWithQuiet(const btBroadphaseProxy* proxy);
+};
+
+// Bullet's tree broadphase, keeping its trees the same way, but whose pair finding passes over the
+// pairs of subtrees holding only quiet proxies (PairFilter::pairsWithQuiet): the same pairs, met in
+// the same order, minus those the filter would drop. A crowd of characters and kinematic colliders
+// on a floor overlaps in hundreds of such pairs, and pairs with something in a few dozen.
+struct PairingBroadphase : btDbvtBroadphase {
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                   int collisionFilterGroup, int collisionFilterMask,
+                                   btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    // After the body of `proxy` began or stopped reporting contacts.
+    void refreshPairing(btBroadphaseProxy* proxy);
+    // setAabb for bounds equal to the proxy's own to the bit (a body placed where it is, or a
+    // character turned in place), which leave its tree leaf as it is: the proxy counts as moved in
+    // this stage, as setAabb would have it, without setAabb's tree tests.
+    void setUnchangedAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                          btDispatcher* dispatcher);
+
+private:
+    using NodePair = std::pair<const btDbvtNode*, const btDbvtNode*>;
+    void migrateResting();
+    void markPairing();
+    bool marked(const btDbvtNode* node) const;
+    void findPairs(const btDbvtNode* root0, const btDbvtNode* root1);
+    int countSkippedPairs(int limit);
+    void cleanUp(btDispatcher* dispatcher);
+
+    std::vector<btDbvtProxy*> _pairing;  // the proxies for which pairsWithQuiet holds
+    // The tree nodes with a pairing proxy at or below them, in an open-addressed table of a power
+    // of two slots (null: free), rebuilt by each pair finding; `_used` lists the slots taken.
+    std::vector<const btDbvtNode*> _marks;
+    std::vector<std::uint32_t> _used;
+    std::vector<NodePair> _stack;
+    std::vector<NodePair> _skipped;  // node pairs passed over by the last walk
+    std::vector<NodePair> _countStack;
 };
 
 // The dynamics world, except that a step refreshes the bounds of dynamic bodies only: every other
@@ -210,7 +252,7 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration configuration{collisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    PairingBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btGhostPairCallback ghostPairs;
@@ -225,6 +267,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeSlots;
     std::size_t bodyCount = 0;
     std::uint64_t steps = 0;  // steps run so far
+    std::vector<SteppedBody> steppedBodies;
 
     // Contacts: the touching pairs after the previous and the current step, sorted; the events.
     std::vector<PairRecord> previousPairs, currentPairs;
@@ -282,6 +325,9 @@ struct PhysicsWorld::Impl {
     BodyId allocate(std::unique_ptr<BodyRecord> record);
     void addToWorld(BodyRecord& r);
     void removeFromWorld(BodyRecord& r);
+    // btCollisionWorld::updateSingleAabb for `r`, in the world: bounds that come out as the
+    // broadphase has them already (to the bit) skip its tree update.
+    void updateBounds(BodyRecord& r);
     // Wakes the dynamic bodies touching `r` after the last step (they may be asleep on it).
     void wakeTouching(const BodyRecord& r);
     // Re-inserts every body when the matrix changed since they were filtered (or when forced).

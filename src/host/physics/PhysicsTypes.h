@@ -165,6 +165,12 @@ struct StepStats {
     std::size_t touchingPairs = 0;
 };
 
+// A dynamic body as a step began: one whose pose the step moves.
+struct SteppedBody {
+    BodyId id;
+    std::uint64_t userData = 0;
+};
+
 struct RayHit {
     Vec3 point;
     Vec3 normal;

@@ -47,6 +47,8 @@ public:
     // Events of the last step, ordered by pair (lower body index first).
     const std::vector<ContactEvent>& contacts() const;
     StepStats stepStats() const;
+    // The dynamic bodies as the last step (or call of step) began, in slot order.
+    const std::vector<SteppedBody>& steppedBodies() const;
 
     // --- layers: the world's own table, or one it shares (a context's) from useLayers on. A change
     // of a shared table's matrix made elsewhere takes effect at the next step.

@@ -227,6 +227,34 @@ TEST_F(PhysicsComponents, DisabledAndDestroyedCollidersLeaveTheWorld) {
     EXPECT_FALSE(host::Physics::raycast({0, 0, 0}, {0, 0, 1}, 10));
 }
 
+// A step moves the transforms of the dynamic bodies it simulated, and only theirs: a body made
+// kinematic stays where it is held, one made dynamic starts to fall, and a disabled collider's
+// transform keeps a pose set while it was out of the world.
+TEST_F(PhysicsComponents, OnlySimulatedBodiesMoveTheirTransforms) {
+    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    auto* falling = box("Falling", {-3, 3, 0}, {1, 1, 1});
+    auto* fallingBody = falling->addComponent<host::Rigidbody>();
+    auto* held = box("Held", {0, 3, 0}, {1, 1, 1});
+    held->addComponent<host::Rigidbody>()->setIsKinematic(true);
+    auto* parked = box("Parked", {3, 3, 0}, {1, 1, 1});
+    parked->addComponent<host::Rigidbody>();
+    frames(2);
+    parked->getComponent<host::BoxCollider>()->setEnabled(false);
+    parked->transform().setPosition({3, 6, 0});
+    runFor(0.5);
+    EXPECT_LT(falling->transform().position().y, 2.5f);
+    EXPECT_EQ(held->transform().position().y, 3.0f);
+    EXPECT_EQ(parked->transform().position().y, 6.0f);
+
+    const float stopped = falling->transform().position().y;
+    fallingBody->setIsKinematic(true);
+    held->getComponent<host::Rigidbody>()->setIsKinematic(false);
+    runFor(0.5);
+    EXPECT_EQ(falling->transform().position().y, stopped);
+    EXPECT_LT(held->transform().position().y, 2.5f);
+    EXPECT_EQ(parked->transform().position().y, 6.0f);
+}
+
 TEST_F(PhysicsComponents, ImpulsePushesACube) {
     box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     auto* cube = box("Cube", {0, 0.5f, 0}, {1, 1, 1});

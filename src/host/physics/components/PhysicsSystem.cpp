@@ -1,5 +1,7 @@
 #include "host/physics/components/PhysicsSystem.h"
 
+#include <algorithm>
+
 #include "host/core/Log.h"
 #include "host/physics/components/CharacterController.h"
 #include "host/physics/components/Collider.h"
@@ -215,11 +217,15 @@ void PhysicsSystem::sync() {
 void PhysicsSystem::onFixedStep(World&, float dt) {
     sync();
     _physics.step(dt);
-    // Simulated bodies move their transforms.
-    for (auto& ref : _colliders) {
-        Collider* c = ref.get();
-        if (!c || !c->_body || !c->isActiveAndEnabled()) continue;
-        if (_physics.motion(c->_body) != MotionType::Dynamic || _physics.isTrigger(c->_body)) continue;
+    // Simulated bodies move their transforms, in collider order. Only the step's dynamic bodies are
+    // looked at: a crowd's colliders are mostly kinematic or static.
+    _steppedKeys.clear();
+    for (const SteppedBody& b : _physics.steppedBodies())
+        if (Collider* c = colliderOf(b.userData); c && c->_body == b.id) _steppedKeys.push_back(c->_key);
+    std::sort(_steppedKeys.begin(), _steppedKeys.end());
+    for (std::uint64_t key : _steppedKeys) {
+        Collider* c = colliderOf(key);
+        if (!c->isActiveAndEnabled()) continue;
         Pose p = _physics.pose(c->_body);
         c->transform().setPosition(p.position);
         c->transform().setRotation(p.rotation);

@@ -93,6 +93,7 @@ private:
     std::vector<std::uint32_t> _free;
     std::vector<RayHit> _scratchHits;
     std::vector<BodyId> _scratchBodies;
+    std::vector<std::uint64_t> _steppedKeys;  // colliders of the step's dynamic bodies
     std::vector<std::vector<Ref<Behaviour>>> _receiverLists;
     std::vector<ContactEvent> _deliveryScratch;  // the step's events as delivery began
 };
