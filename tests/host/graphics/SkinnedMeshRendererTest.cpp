@@ -48,6 +48,18 @@ protected:
         renderer->bindCurrentPose();
     }
 
+    // A second renderer on its own object beside the bones (a second material over the same
+    // skeleton), bound in the current pose.
+    SkinnedMeshRenderer* addRendererBesideTheBones() {
+        GameObject* trim = make("Trim", &character->transform());
+        auto* second = trim->addComponent<SkinnedMeshRenderer>();
+        second->setSharedMesh(renderer->sharedMesh());
+        second->bones() = {upper, lower};
+        second->boneWeights() = renderer->boneWeights();
+        second->bindCurrentPose();
+        return second;
+    }
+
     GameObject* character = nullptr;
     SkinnedMeshRenderer* renderer = nullptr;
     Transform* upper = nullptr;
@@ -137,12 +149,7 @@ TEST_F(TwoBoneLimb, ABoneDestroyedAfterASkinLeavesItsBindPose) {
 // A renderer on its own object beside the bones (a second material over the same skeleton) sees
 // the same pose as one on the bones' parent.
 TEST_F(TwoBoneLimb, ARendererBesideTheBonesSeesTheSamePose) {
-    GameObject* trim = make("Trim", &character->transform());
-    auto* second = trim->addComponent<SkinnedMeshRenderer>();
-    second->setSharedMesh(renderer->sharedMesh());
-    second->bones() = {upper, lower};
-    second->boneWeights() = renderer->boneWeights();
-    second->bindCurrentPose();
+    SkinnedMeshRenderer* second = addRendererBesideTheBones();
     lower->setLocalEulerAngles({90, 0, 0});
     renderer->updateSkin();
     second->updateSkin();
@@ -204,12 +211,8 @@ TEST_F(TwoBoneLimb, ThePoseFollowsEveryChangeItDependsOn) {
         lower->setParent(upper, false);
         lower->setLocalPosition({0, -1, 0});
         lower->setLocalRotation(Quat::identity());
-        GameObject* trim = make("Trim", &character->transform());
-        auto* second = trim->addComponent<SkinnedMeshRenderer>();
-        second->setSharedMesh(renderer->sharedMesh());
-        second->bones() = {upper, lower};
-        second->boneWeights() = renderer->boneWeights();
-        second->bindCurrentPose();
+        SkinnedMeshRenderer* second = addRendererBesideTheBones();
+        GameObject* trim = &second->gameObject();
         renderer->bindCurrentPose();  // bound afresh, so its first skin comes next
         SkinnedMeshRenderer* r = c.besideRenderer ? second : renderer;
         ASSERT_TRUE(r->updateSkin());
