@@ -41,6 +41,15 @@ protected:
         go->addComponent<host::BoxCollider>()->setSize(size);
         return go;
     }
+    // A character standing on a ground, a wall before it (its face at z = 1.5).
+    host::GameObject* heroBeforeAWall() {
+        box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        box("Wall", {0, 1, 2}, {10, 2, 1});
+        auto* hero = make("Hero");
+        hero->transform().setPosition({0, 1.05f, 0});
+        hero->addComponent<host::CharacterController>();
+        return hero;
+    }
     bool contains(const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
     }
@@ -150,11 +159,8 @@ TEST_F(PhysicsComponents, ALayerChangeReachesTheBodyAtTheNextSync) {
 }
 
 TEST_F(PhysicsComponents, CharacterSlidesAlongAWallAndReportsTheHit) {
-    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    box("Wall", {0, 1, 2}, {10, 2, 1});
-    auto* hero = make("Hero");
-    hero->transform().setPosition({0, 1.05f, 0});
-    auto* cc = hero->addComponent<host::CharacterController>();
+    auto* hero = heroBeforeAWall();
+    auto* cc = hero->getComponent<host::CharacterController>();
     auto* log = hero->addComponent<ContactLog>();
     frames(1);
     for (int i = 0; i < 30; ++i) cc->move(Vec3{0.5f, 0, 1}.normalized() * 0.1f);
@@ -179,11 +185,8 @@ static_assert(host::Behaviour::hooksOf<InheritedHitLog>() == host::Behaviour::Co
 static_assert(host::Behaviour::hooksOf<NoHitHook>() == 0);
 
 TEST_F(PhysicsComponents, ControllerHitsReachEveryBehaviourOverridingTheHook) {
-    box("Ground", {0, -0.5f, 0}, {20, 1, 20});
-    box("Wall", {0, 1, 2}, {10, 2, 1});
-    auto* hero = make("Hero");
-    hero->transform().setPosition({0, 1.05f, 0});
-    auto* cc = hero->addComponent<host::CharacterController>();
+    auto* hero = heroBeforeAWall();
+    auto* cc = hero->getComponent<host::CharacterController>();
     hero->addComponent<NoHitHook>();
     auto* inherited = hero->addComponent<InheritedHitLog>();
     auto* log = hero->addComponent<ContactLog>();
