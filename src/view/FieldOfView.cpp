@@ -19,15 +19,12 @@ using host::Vec3;
 
 namespace {
 constexpr float kSearchDelay = 0.2f;  // seconds between two target searches
+// In double, unlike kDeg2Rad: the sweep's table of whole-step turns is worked out once and kept.
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // Vectors count as equal when the squared length of their difference is below 1e-10.
 bool isZero(Vec3 v) { return v.sqrMagnitude() < 1e-10f; }
 
-// The world-to-local matrix of `t`, built level by level like Transform::inverseTransformPoint
-// (a zero scale maps its axis to zero), so that the many rim points of one rebuild each cost one
-// matrix product instead of a walk up the hierarchy. The points differ from the walk's by rounding
-// only; they shape the drawn mesh and nothing else.
 // Mat4::trs({}, Quat::identity(), s), entry by entry: the identity's rotation matrix is exactly
 // ones and positive zeros, each scaled by its column's factor.
 host::Mat4 scaling(Vec3 s) {
@@ -46,6 +43,10 @@ host::Mat4 translation(Vec3 t) {
     return o;
 }
 
+// The world-to-local matrix of `t`, built level by level like Transform::inverseTransformPoint
+// (a zero scale maps its axis to zero), so that the many rim points of one rebuild each cost one
+// matrix product instead of a walk up the hierarchy. The points differ from the walk's by rounding
+// only; they shape the drawn mesh and nothing else.
 host::Mat4 worldToLocal(const host::Transform& t) {
     auto inverseOf = [](float s) { return s == 0.0f ? 0.0f : 1.0f / s; };
     host::Mat4 m = host::Mat4::identity();
